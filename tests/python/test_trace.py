@@ -1,0 +1,127 @@
+"""regmap24.trace against the curve file of the program, and the shape of what it returns."""
+
+import numpy as np
+import pytest
+
+import program_files
+import regmap24
+
+# Menu settings that reach the different paths of tracing: the defaults (the reference
+# map), another fluid pair in a wider pipe on a downward slope, an upward slope on which
+# the liquid at AC flows back (curve C not traced), a steep downward slope on which BD has
+# no value (curve D not traced), and a coarse grid in a narrow window.
+CASES = {
+    "default": {},
+    "oil_gas_100mm_down_10deg": dict(gas_density=2.5, liquid_density=850.0,
+                                     gas_viscosity=1.5e-5, liquid_viscosity=5e-3,
+                                     diameter=0.1, inclination=10.0),
+    "up_1deg": dict(inclination=-1.0),
+    "down_80deg": dict(inclination=80.0),
+    "coarse_window": dict(jg_min=0.05, jg_max=20.0, jl_min=0.01, jl_max=2.0,
+                          points_per_decade_gas=7.0, points_per_decade_liquid=4.5),
+}
+
+
+@pytest.mark.parametrize("case", CASES)
+def test_map_equals_the_program_curve_file(case, tmp_path):
+    kwargs = CASES[case]
+    written = program_files.read_blocks(program_files.run_program(str(tmp_path), **kwargs))
+    expected = program_files.expected_blocks(regmap24.trace(**kwargs))
+
+    assert [len(b) for b in written] == [len(b) for b in expected]
+    for name, got, want in zip(("B", "A_lower", "A_upper", "D", "C"), written, expected):
+        for i, (g, w) in enumerate(zip(got, want)):
+            if g == program_files.MISSING_POINT_LINE or w == program_files.MISSING_POINT_LINE:
+                assert g == w, f"{name} line {i}"
+                continue
+            # The numbers first, so a fault in the layout above shows as such.
+            got_pair = [float(g[:14]), float(g[14:])]
+            want_pair = [float(w[:14]), float(w[14:])]
+            np.testing.assert_allclose(got_pair, want_pair, rtol=5e-7, atol=0,
+                                       err_msg=f"{name} line {i}")
+            assert g == w, f"{name} line {i}"
+
+
+def test_point_layout_rounds_like_the_program():
+    # Cases of the program's layout: a 17-digit expansion rounded half away from zero
+    # (0.15 is 1.4999999999999999e-01 in binary, so it stays below the half), the carry
+    # into a new leading digit, negative values, and the exponent forms.
+    cases = [
+        (3.1654685, "  3.165469E+00"),
+        (-0.0012345675, " -1.234568E-03"),
+        (9.9999996, "  1.000000E+01"),
+        (0.0, "  0.000000E+00"),
+        (1.5e-100, "  1.500000-100"),
+        (float("nan"), "**************"),
+    ]
+    for value, text in cases:
+        assert program_files.scientific(value) == text, value
+
+
+def test_default_map_structure():
+    m = regmap24.trace()
+    assert list(m.curves) == ["B", "A_lower", "A_upper", "D", "C"]
+    assert m.curves["B"] is m.B and m.curves["C"] is m.C
+    assert set(m.triple_points) == {"AB", "BD", "AC"}
+    assert all(isinstance(p, tuple) and len(p) == 2 for p in m.triple_points.values())
+    assert m.skipped == {}
+    for c in m.curves.values():
+        assert c.end == "left_window" and c.reason == ""
+        assert c.jg.dtype == np.float64 and c.jl.dtype == np.float64
+        assert len(c) == c.jg.shape[0] == c.jl.shape[0] == c.gas_law.shape[0] > 0
+        assert set(c.gas_law.tolist()) <= {"T", "L"}
+        assert set(c.liquid_law.tolist()) <= {"T", "L"}
+        assert c.regime_capped.dtype == np.bool_
+        # Every curve leaves the default window at its last point and not before.
+        inside = ((c.jg >= 0.005) & (c.jg <= 500) & (c.jl >= 0.005) & (c.jl <= 50))
+        assert inside[:-1].all() and not inside[-1], c.name
+    # B, A and D step JG on the grid anchored at 1 m/s with 25 points per decade.
+    steps = np.log10(m.B.jg) * 25
+    np.testing.assert_allclose(steps, np.round(steps), atol=1e-9)
+    # xy() puts the triple point in front, as the curve file does.
+    jg, jl = m.D.xy()
+    assert (jg[0], jl[0]) == m.triple_points["BD"]
+    np.testing.assert_array_equal(jg[1:], m.D.jg)
+    jg, jl = m.D.xy(include_head=False)
+    np.testing.assert_array_equal(jl, m.D.jl)
+
+
+def test_friction_laws_switch_along_curve_B():
+    # Along B at the half-full level the liquid Reynolds number grows with JL: laminar at
+    # the low end of the default window, turbulent at the top.
+    m = regmap24.trace()
+    order = np.argsort(m.B.jl)
+    letters = "".join(m.B.liquid_law[order].tolist())
+    assert letters[0] == "L" and letters[-1] == "T"
+    assert "TL" not in letters  # one switch only
+
+
+def test_curves_without_value_are_reported():
+    up = regmap24.trace(inclination=-1.0)
+    assert up.triple_points["AC"] is not None and up.triple_points["AC"][1] < 0
+    assert set(up.skipped) == {"C"} and up.skipped["C"] == up.C.reason != ""
+    assert up.C.end == "skipped" and len(up.C) == 0
+    assert up.C.xy()[0].tolist() == [up.triple_points["AC"][0]]
+
+    steep = regmap24.trace(inclination=80.0)
+    assert steep.triple_points["BD"] is None
+    assert "D" in steep.skipped and steep.D.head is None and len(steep.D) == 0
+    assert len(steep.D.xy()[0]) == 0
+
+
+def test_inclination_moves_the_map():
+    # A downward slope helps the stratified layer drain: AB moves to higher JL. The sign
+    # convention (positive downward) is what this pins.
+    flat = regmap24.trace().triple_points["AB"]
+    down = regmap24.trace(inclination=5.0).triple_points["AB"]
+    assert down[1] > flat[1]
+
+
+def test_trace_repeats_and_keeps_its_inputs():
+    a = regmap24.trace(diameter=0.1)
+    b = regmap24.trace(diameter=0.1)
+    assert a.fluids["diameter"] == 0.1 and a.window["points_per_decade_gas"] == 25.0
+    for name in a.curves:
+        np.testing.assert_array_equal(a.curves[name].jg, b.curves[name].jg)
+        np.testing.assert_array_equal(a.curves[name].jl, b.curves[name].jl)
+    assert "regmap24.Map" in repr(a) and "B:" in repr(a)
