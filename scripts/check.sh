@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Regmap24 and passes every test: the optimised build with its unit and end-to-end
-# tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# bounded fuzzing run of the reply reader. Installs what a fresh Debian machine lacks.
+# tests and the Python module with its tests, the same C++ tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and a bounded fuzzing run of the reply reader. Installs
+# what a fresh Debian machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,19 @@ command -v gnuplot >/dev/null || missing+=(gnuplot-nox)
 [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
   missing+=(libclang-rt-dev)
+# The Python module and its tests, for the interpreter /usr/bin/python3.
+[ -f /usr/lib/cmake/pybind11/pybind11Config.cmake ] || missing+=(pybind11-dev)
+if [ -x /usr/bin/python3 ]; then
+  /usr/bin/python3 -c 'import sysconfig, os, sys
+sys.exit(not os.path.exists(os.path.join(sysconfig.get_paths()["include"], "Python.h")))' ||
+    missing+=(python3-dev)
+  for pair in numpy:python3-numpy pytest:python3-pytest matplotlib:python3-matplotlib \
+      fluids:python3-fluids; do
+    /usr/bin/python3 -c "import ${pair%%:*}" 2>/dev/null || missing+=("${pair#*:}")
+  done
+else
+  missing+=(python3 python3-dev python3-numpy python3-pytest python3-matplotlib python3-fluids)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then
     echo "check: installing ${missing[*]}"

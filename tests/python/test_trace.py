@@ -43,11 +43,13 @@ def test_map_equals_the_program_curve_file(case, tmp_path):
 
 
 def test_point_layout_rounds_like_the_program():
-    # Cases of the program's layout: a 17-digit expansion rounded half away from zero
-    # (0.15 is 1.4999999999999999e-01 in binary, so it stays below the half), the carry
-    # into a new leading digit, negative values, and the exponent forms.
+    # Cases of the program's layout: the 17-digit expansion rounded half away from zero
+    # (4.0000005 is 4.0000004999999996 in binary and stays below the half, 1.2345675 is
+    # 1.2345675000000000 and goes up), the carry into a new leading digit, negative
+    # values, and the exponent forms.
     cases = [
-        (3.1654685, "  3.165469E+00"),
+        (4.0000005, "  4.000000E+00"),
+        (1.2345675, "  1.234568E+00"),
         (-0.0012345675, " -1.234568E-03"),
         (9.9999996, "  1.000000E+01"),
         (0.0, "  0.000000E+00"),
