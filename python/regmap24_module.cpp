@@ -5,12 +5,16 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -240,6 +244,48 @@ void require_velocities(const char* field, const double* v, py::ssize_t n,
   }
 }
 
+// Fewest points worth a thread of their own: a thread costs some tens of microseconds to
+// start, a point about a microsecond.
+constexpr py::ssize_t kPointsPerThread = 20000;
+
+// Runs work(begin, end) over [0, n) in contiguous ranges on up to `threads` threads (0: one
+// per core). The library keeps its flow model record per thread, so the ranges do not
+// meet. An exception of a range is thrown again here, after every thread has ended; a
+// thread that cannot be started leaves its range to this one.
+template <class Work>
+void for_ranges(py::ssize_t n, int threads, const Work& work) {
+  py::ssize_t workers = threads > 0 ? threads : std::thread::hardware_concurrency();
+  workers = std::max<py::ssize_t>(1, std::min(workers, n / kPointsPerThread));
+  if (workers == 1) {
+    work(0, n);
+    return;
+  }
+  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(workers));
+  std::vector<std::thread> pool;
+  std::vector<std::pair<py::ssize_t, py::ssize_t>> left;  // ranges no thread took
+  const auto run = [&](py::ssize_t w, py::ssize_t begin, py::ssize_t end) {
+    try {
+      work(begin, end);
+    } catch (...) {
+      errors[static_cast<std::size_t>(w)] = std::current_exception();
+    }
+  };
+  for (py::ssize_t w = 1; w < workers; ++w) {
+    const py::ssize_t begin = n * w / workers, end = n * (w + 1) / workers;
+    try {
+      pool.emplace_back(run, w, begin, end);
+    } catch (const std::system_error&) {
+      left.emplace_back(begin, end);
+    }
+  }
+  run(0, 0, n / workers);
+  for (const auto& [begin, end] : left) run(0, begin, end);
+  for (std::thread& t : pool) t.join();
+  for (const std::exception_ptr& e : errors) {
+    if (e) std::rethrow_exception(e);
+  }
+}
+
 // The classification of every point of the broadcast (jg, jl) arrays.
 struct PyClassification {
   py::object jg, jl;
@@ -280,7 +326,8 @@ py::object& field(PyClassification& c, const std::string& name) {
 
 PyClassification classify(const py::object& jg_in, const py::object& jl_in, double gas_density,
                           double liquid_density, double gas_viscosity, double liquid_viscosity,
-                          double diameter, double inclination) {
+                          double diameter, double inclination, int threads) {
+  if (threads < 0) throw py::value_error("threads: must be 0 (one per core) or above");
   const regmap::Fluids fluids = make_fluids(gas_density, liquid_density, gas_viscosity,
                                             liquid_viscosity, diameter, inclination);
   // The library checks the fluids on every call; one call before the arrays are read
@@ -330,28 +377,31 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, doub
     std::int8_t* p_roots = roots.mutable_data();
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
+    const auto classify_range = [&](py::ssize_t begin, py::ssize_t end) {
+      for (py::ssize_t i = begin; i < end; ++i) {
+        const regmap::Classification c = regmap::classify(fluids, pjg[i], pjl[i]);
+        const bool ok = c.status == regmap::ClassificationStatus::Ok;
+        put_code(p_regime + i * kRegimeWidth, kRegimeWidth,
+                 ok ? regmap::regime_code(c.regime) : kNoRegime);
+        p_gas[i] = law_letter(c.gas_law);
+        p_liq[i] = law_letter(c.liquid_law);
+        p_capped[i] = c.regime_capped;
+        p_roots[i] = static_cast<std::int8_t>(c.roots);
+        // A point without equilibrium has no level and no groups.
+        p_hl[i] = ok ? c.hl_over_d : nan;
+        p_delta[i] = ok ? c.DELTA : nan;
+        p_x[i] = ok ? c.X : nan;
+        p_y[i] = ok ? c.Y : nan;
+        p_f[i] = ok ? c.F : nan;
+        p_f_th[i] = ok ? c.F_threshold : nan;
+        p_k[i] = ok ? c.K : nan;
+        p_k_th[i] = ok ? c.K_threshold : nan;
+        p_t[i] = ok ? c.T : nan;
+        p_t_th[i] = ok ? c.T_threshold : nan;
+      }
+    };
     py::gil_scoped_release release;
-    for (py::ssize_t i = 0; i < n; ++i) {
-      const regmap::Classification c = regmap::classify(fluids, pjg[i], pjl[i]);
-      const bool ok = c.status == regmap::ClassificationStatus::Ok;
-      put_code(p_regime + i * kRegimeWidth, kRegimeWidth,
-               ok ? regmap::regime_code(c.regime) : kNoRegime);
-      p_gas[i] = law_letter(c.gas_law);
-      p_liq[i] = law_letter(c.liquid_law);
-      p_capped[i] = c.regime_capped;
-      p_roots[i] = static_cast<std::int8_t>(c.roots);
-      // A point without equilibrium has no level and no groups.
-      p_hl[i] = ok ? c.hl_over_d : nan;
-      p_delta[i] = ok ? c.DELTA : nan;
-      p_x[i] = ok ? c.X : nan;
-      p_y[i] = ok ? c.Y : nan;
-      p_f[i] = ok ? c.F : nan;
-      p_f_th[i] = ok ? c.F_threshold : nan;
-      p_k[i] = ok ? c.K : nan;
-      p_k_th[i] = ok ? c.K_threshold : nan;
-      p_t[i] = ok ? c.T : nan;
-      p_t_th[i] = ok ? c.T_threshold : nan;
-    }
+    for_ranges(n, threads, classify_range);
   }
 
   PyClassification out;
@@ -468,6 +518,9 @@ jg, jl : float or array_like
     other like numpy operands (shapes (3, 1) and (4,) give (3, 4)).
 gas_density, liquid_density, gas_viscosity, liquid_viscosity, diameter, inclination : float
     The fluids and the pipe, as for ``trace`` (kg/m3, Pa s, m, degrees positive downward).
+threads : int
+    Threads that share the points of a large array; 0 (the default) for one per core. The
+    results do not depend on it.
 
 Returns
 -------
@@ -628,5 +681,5 @@ PYBIND11_MODULE(regmap24, m) {
   m.def("classify", &classify, kClassifyDoc, py::arg("jg"), py::arg("jl"), py::kw_only(),
         py::arg("gas_density") = 1.2, py::arg("liquid_density") = 1000.0,
         py::arg("gas_viscosity") = 1.812e-5, py::arg("liquid_viscosity") = 1e-3,
-        py::arg("diameter") = 0.05, py::arg("inclination") = 0.0);
+        py::arg("diameter") = 0.05, py::arg("inclination") = 0.0, py::arg("threads") = 0);
 }

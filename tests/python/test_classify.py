@@ -112,6 +112,16 @@ def test_array_layouts_and_types_give_the_same_numbers():
     assert regmap24.classify(3, 1).X == regmap24.classify(3.0, 1.0).X
 
 
+def test_threads_share_the_points_without_changing_a_bit():
+    # Enough points for three threads; each thread has its own flow model record, so the
+    # split cannot change a result.
+    jg, jl = np.meshgrid(np.logspace(-2, 2.5, 300), np.logspace(-3, 1.5, 300))
+    serial = regmap24.classify(jg, jl, inclination=-2.0, threads=1)
+    parallel = regmap24.classify(jg, jl, inclination=-2.0, threads=3)
+    for name, value in serial.as_dict().items():
+        np.testing.assert_array_equal(getattr(parallel, name), value, err_msg=name)
+
+
 def test_empty_input_gives_empty_arrays():
     r = regmap24.classify(np.empty((0, 3)), 1.0)
     assert r.shape == (0, 3) and r.regime.shape == (0, 3) and r.X.shape == (0, 3)

@@ -73,6 +73,8 @@ def test_classify_refuses_what_numpy_refuses():
         regmap24.classify(1.0, 0.1, gas_density="dense")
     with pytest.raises(TypeError):
         regmap24.trace(1.2)                             # keyword arguments only
+    with pytest.raises(ValueError, match="^threads: "):
+        regmap24.classify(1.0, 0.1, threads=-1)
 
 
 def test_the_interpreter_survives_a_run_of_bad_calls():
