@@ -27,17 +27,28 @@ namespace {
 // ---------------------------------------------------------------- arguments and errors
 
 // The keyword names drop the unit that the C++ field names carry (diameter_m is `diameter`,
-// inclination_deg is `inclination`); a message of the library is given the Python name.
-std::string with_python_field_name(std::string message) {
+// inclination_deg is `inclination`); each "<field>: <reason>" of a message of the library
+// (several are joined by "; ") is given the Python name.
+std::string with_python_field_name(const std::string& message) {
   static constexpr std::pair<const char*, const char*> kRenames[] = {
-      {"diameter_m", "diameter"}, {"inclination_deg", "inclination"}};
-  for (const auto& [cpp_name, python_name] : kRenames) {
-    const std::size_t n = std::strlen(cpp_name);
-    if (message.compare(0, n, cpp_name) == 0 && message.size() > n && message[n] == ':') {
-      return python_name + message.substr(n);
+      {"diameter_m: ", "diameter: "}, {"inclination_deg: ", "inclination: "}};
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < message.size()) {
+    for (const auto& [cpp_name, python_name] : kRenames) {
+      const std::size_t n = std::strlen(cpp_name);
+      if (message.compare(pos, n, cpp_name) == 0) {
+        out += python_name;
+        pos += n;
+        break;
+      }
     }
+    const std::size_t next = message.find("; ", pos);
+    const std::size_t end = next == std::string::npos ? message.size() : next + 2;
+    out.append(message, pos, end - pos);
+    pos = end;
   }
-  return message;
+  return out;
 }
 
 [[noreturn]] void raise_value_error(const std::invalid_argument& e) {

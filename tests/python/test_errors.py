@@ -22,7 +22,7 @@ BAD_TRACE = [
     ("inclination", dict(inclination=90.0)),
     ("inclination", dict(inclination=-95.0)),
     ("jg_min", dict(jg_min=0.0)),
-    ("jg_min", dict(jg_min=600.0)),                      # above jg_max
+    ("jg_max", dict(jg_max=0.001)),                      # below jg_min
     ("jl_max", dict(jl_max=math.inf)),
     ("points_per_decade_gas", dict(points_per_decade_gas=0.0)),
     ("points_per_decade_liquid", dict(points_per_decade_liquid=1e9)),
@@ -62,6 +62,15 @@ def test_classify_names_the_bad_velocity_and_where(jg, jl, text):
     with pytest.raises(ValueError) as error:
         regmap24.classify(jg, jl)
     assert str(error.value) == text
+
+
+def test_every_refused_field_is_named_with_its_python_name():
+    with pytest.raises(ValueError) as error:
+        regmap24.trace(gas_density=-1.0, diameter=-0.05, inclination=95.0)
+    message = str(error.value)
+    assert message.startswith("gas_density: ")
+    assert "; diameter: " in message and "; inclination: " in message, message
+    assert "diameter_m" not in message and "inclination_deg" not in message, message
 
 
 def test_classify_refuses_what_numpy_refuses():
