@@ -4,22 +4,13 @@
 
 #include <cstdint>
 
+#include "model/map_window.h"
 #include "transitions/regime_iteration.h"
 
 namespace regmap {
 
 class Console;
 class LineWriter;
-
-// Map window (m/s) and grid ratios 10^(1/points per decade), set from the map menu.
-struct MapWindow {
-  double JGMIN = 0;
-  double JGMAX = 0;
-  double JLMIN = 0;
-  double JLMAX = 0;
-  double RJG = 0;
-  double RJL = 0;
-};
 
 // Triple points (m/s), each set by the final pass of its regime iteration.
 struct TriplePoints {
