@@ -2,6 +2,7 @@
 // range file, map tracing, and the hand-off to the plotter.
 #pragma once
 
+#include "driver/map_report.h"
 #include "model/flow_state.h"
 #include "model/setup.h"
 #include "transitions/map_tracing.h"
