@@ -18,12 +18,12 @@ BAD_TRACE = [
     ("gas_viscosity", dict(gas_viscosity=0.0)),
     ("liquid_viscosity", dict(liquid_viscosity=math.nan)),
     ("diameter", dict(diameter=0.0)),
-    ("diameter", dict(diameter=math.inf)),
+    ("diameter", dict(diameter=math.nan)),
     ("inclination", dict(inclination=90.0)),
     ("inclination", dict(inclination=-95.0)),
     ("jg_min", dict(jg_min=0.0)),
     ("jg_max", dict(jg_max=0.001)),                      # below jg_min
-    ("jl_max", dict(jl_max=math.inf)),
+    ("jl_max", dict(jl_max=0.005)),                      # equal to jl_min
     ("points_per_decade_gas", dict(points_per_decade_gas=0.0)),
     ("points_per_decade_liquid", dict(points_per_decade_liquid=1e9)),
 ]
