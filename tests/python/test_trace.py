@@ -88,14 +88,15 @@ def test_default_map_structure():
     np.testing.assert_array_equal(jl, m.D.jl)
 
 
-def test_friction_laws_switch_along_curve_B():
-    # Along B at the half-full level the liquid Reynolds number grows with JL: laminar at
-    # the low end of the default window, turbulent at the top.
+def test_friction_laws_switch_along_the_curves():
+    # A_lower and D step JG down to the left edge of the default window: the gas Reynolds
+    # number falls through 1502 once and the gas law turns laminar for good; the liquid
+    # stays turbulent along them.
     m = regmap24.trace()
-    order = np.argsort(m.B.jl)
-    letters = "".join(m.B.liquid_law[order].tolist())
-    assert letters[0] == "L" and letters[-1] == "T"
-    assert "TL" not in letters  # one switch only
+    for curve in (m.A_lower, m.D):
+        gas = "".join(curve.gas_law.tolist())
+        assert gas[0] == "T" and gas[-1] == "L" and "LT" not in gas, (curve.name, gas)
+        assert set(curve.liquid_law.tolist()) == {"T"}, curve.name
 
 
 def test_curves_without_value_are_reported():
