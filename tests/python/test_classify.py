@@ -157,12 +157,16 @@ def test_the_interpreter_lock_is_released_while_classifying():
     assert count > 1000, count
 
 
-def test_a_million_points_in_well_under_a_second():
-    jg, jl = np.meshgrid(np.logspace(-2, 2.5, 1000), np.logspace(-3, 1.5, 1000))
+def test_the_loop_runs_at_the_speed_of_the_library():
+    # The library classifies a point in about 1.2 to 2 microseconds on one core of the
+    # test machine (its bisection and regime iteration); the binding adds the copies of
+    # the arrays. A loop that went back to Python, took the interpreter lock or allocated
+    # per point would cost ten microseconds or more. One thread, so that the bound holds
+    # on a machine shared with other builds.
+    jg, jl = np.meshgrid(np.logspace(-2, 2.5, 500), np.logspace(-3, 1.5, 400))
     start = time.perf_counter()
-    r = regmap24.classify(jg, jl)
-    elapsed = time.perf_counter() - start
-    assert r.shape == (1000, 1000)
-    print(f"1e6 points: {elapsed:.3f} s")
-    # The machine is shared; the bound leaves room for load but not for a loop in Python.
-    assert elapsed < 2.0, elapsed
+    r = regmap24.classify(jg, jl, threads=1)
+    per_point = (time.perf_counter() - start) / jg.size
+    assert r.shape == (400, 500)
+    print(f"{per_point * 1e6:.2f} us per point")
+    assert per_point < 8e-6, per_point
