@@ -212,20 +212,21 @@ TEST_F(StubPlotter, StatusAndMessageForEachPlotter) {
   struct Case {
     const char* body;  // what the stub does after recording
     std::string tail;  // the end of the console from the last regime line on
+    bool quiet;        // nothing on the error stream (the shell reports a killed child)
   };
   const Case cases[] = {
-      {"exit 0", kLastRegimeLine + "\r\n"},
-      {"exit 1", kLastRegimeLine + "\r\n" + kFailure + "  1\r\n"},
+      {"exit 0", kLastRegimeLine + "\r\n", true},
+      {"exit 1", kLastRegimeLine + "\r\n" + kFailure + "  1\r\n", true},
       // SIGTERM: status 128 + 15 = 143.
-      {"kill -TERM $$", kLastRegimeLine + "\r\n" + kFailure + "143\r\n"},
-      {"printf STUB", kLastRegimeLine + "STUB\r\n"},
+      {"kill -TERM $$", kLastRegimeLine + "\r\n" + kFailure + "143\r\n", false},
+      {"printf STUB", kLastRegimeLine + "STUB\r\n", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
     write_stub(c.body);
     const ProcessRun r = run_with_stub();
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    if (c.quiet) EXPECT_EQ(r.err, "");
     EXPECT_EQ(ending(r.out, c.tail), c.tail);
     // The message and the stub's output appear once, at the end.
     EXPECT_EQ(r.out.find(kLastRegimeLine), r.out.size() - c.tail.size());
