@@ -226,7 +226,9 @@ TEST_F(StubPlotter, StatusAndMessageForEachPlotter) {
     write_stub(c.body);
     const ProcessRun r = run_with_stub();
     EXPECT_EQ(r.status, 0);
-    if (c.quiet) EXPECT_EQ(r.err, "");
+    if (c.quiet) {
+      EXPECT_EQ(r.err, "");
+    }
     EXPECT_EQ(ending(r.out, c.tail), c.tail);
     // The message and the stub's output appear once, at the end.
     EXPECT_EQ(r.out.find(kLastRegimeLine), r.out.size() - c.tail.size());
