@@ -81,7 +81,7 @@ struct Digitized {
 struct Published {
   double X, F, K, T;
 };
-Published published(const double fluid[6], const TracedPoint& p) {
+Published published(const double fluid[6], const WrittenPoint& p) {
   set_up_check_model(fluid, p.gas_turbulent, p.liquid_turbulent);
   fm.JG = p.JG;
   JGXG();
@@ -117,7 +117,7 @@ class GeneralizedMap : public ::testing::Test {
   std::string reference_;
   ReferenceRun run_;
   MenuValues menus_;
-  std::vector<TracedPoint> points_;
+  std::vector<WrittenPoint> points_;
 };
 
 // Bands, from the comparison of the default run with the digitized figure:
@@ -154,7 +154,7 @@ TEST_F(GeneralizedMap, CurvesAAndCAndDLieInTheBandsOfThe1976Figure) {
     SCOPED_TRACE(c.curve);
     const Digitized d = curve(c.curve, c.ordinate);
     int turbulent = 0;
-    for (const TracedPoint& p : points_) {
+    for (const WrittenPoint& p : points_) {
       if (p.kind != c.kind) continue;
       const Published q = published(menus_.fluid, p);
       if (!d.covers(q.X)) continue;
@@ -178,7 +178,7 @@ TEST_F(GeneralizedMap, CurveBIsTheHalfFullLineOfThe1976Figure) {
   const double x_half_full = json_number(reference_, "X_half_full_TT");
   ASSERT_GT(x_half_full, 1.0);
   int compared = 0;
-  for (const TracedPoint& p : points_) {
+  for (const WrittenPoint& p : points_) {
     if (p.kind != PointKind::B || !p.gas_turbulent || !p.liquid_turbulent) continue;
     const Published q = published(menus_.fluid, p);
     // Six digits in the file; the written velocities add a few parts in ten million.

@@ -25,12 +25,12 @@ TEST_P(TransitionCrossCheck, EveryWrittenPointSatisfiesItsCriterion) {
   const CurveFile file = parse_curve_file(run.curve);
   ASSERT_TRUE(file.faults.empty()) << file.faults.front();
   std::string fault;
-  const std::vector<TracedPoint> points = traced_points(run.console, file, fault);
+  const std::vector<WrittenPoint> points = traced_points(run.console, file, fault);
   ASSERT_EQ(fault, "");
   ASSERT_FALSE(points.empty());
 
   int checked = 0;
-  for (const TracedPoint& p : points) {
+  for (const WrittenPoint& p : points) {
     std::string why;
     const std::vector<CriterionCheck> checks = check_point(menus.fluid, p, why);
     EXPECT_FALSE(checks.empty()) << point_kind_name(p.kind) << " [" << p.text << "]: " << why;

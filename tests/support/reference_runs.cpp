@@ -100,7 +100,7 @@ PointKind kind_of(std::size_t block, std::size_t line) {
 
 }  // namespace
 
-std::vector<TracedPoint> traced_points(const std::string& console, const CurveFile& file,
+std::vector<WrittenPoint> traced_points(const std::string& console, const CurveFile& file,
                                        std::string& fault) {
   struct Shown {
     std::string line;
@@ -117,7 +117,7 @@ std::vector<TracedPoint> traced_points(const std::string& console, const CurveFi
     }
   }
 
-  std::vector<TracedPoint> points;
+  std::vector<WrittenPoint> points;
   if (file.blocks.size() != 5) {
     fault = "the curve file has " + std::to_string(file.blocks.size()) + " blocks, not 5";
     return points;
@@ -127,7 +127,7 @@ std::vector<TracedPoint> traced_points(const std::string& console, const CurveFi
       if ((b == 1 || b == 2) && i == 0) continue;
       const std::string& text = file.blocks[b][i];
       if (is_placeholder(text)) continue;
-      TracedPoint p;
+      WrittenPoint p;
       p.kind = kind_of(b, i);
       p.block = b;
       p.line = i;
@@ -143,7 +143,7 @@ std::vector<TracedPoint> traced_points(const std::string& console, const CurveFi
     return {};
   }
   for (std::size_t n = 0; n < points.size(); ++n) {
-    TracedPoint& p = points[n];
+    WrittenPoint& p = points[n];
     const std::string& l = shown[n].line;
     p.gas_turbulent = l[0] == 'T';
     p.liquid_turbulent = l[1] == 'T';

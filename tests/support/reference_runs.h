@@ -42,7 +42,7 @@ const char* point_kind_name(PointKind kind);
 
 // One computed point of a run: its line in the curve file, the two velocities read back
 // from it, and the friction laws of its regime line on the console.
-struct TracedPoint {
+struct WrittenPoint {
   PointKind kind;
   std::size_t block;     // 0 B, 1 A lower, 2 A upper, 3 D, 4 C
   std::size_t line;      // index in the block, the head being 0
@@ -59,7 +59,7 @@ struct TracedPoint {
 // the curve file holds the same points with AB again at the head of both A blocks. Block
 // heads that stand for a point without a value ("?") have no regime line. Any departure
 // (counts or velocities that do not match) is put into `fault`.
-std::vector<TracedPoint> traced_points(const std::string& console, const CurveFile& file,
+std::vector<WrittenPoint> traced_points(const std::string& console, const CurveFile& file,
                                        std::string& fault);
 
 }  // namespace regmap::test

@@ -186,7 +186,7 @@ double spread(Criterion c, const std::vector<Velocities>& moved, double delta, d
   return hi - lo;
 }
 
-std::vector<CriterionCheck> check_under_laws(const double fluid[6], const TracedPoint& p,
+std::vector<CriterionCheck> check_under_laws(const double fluid[6], const WrittenPoint& p,
                                              bool gas_turbulent, bool liquid_turbulent,
                                              std::string& fault) {
   set_up_check_model(fluid, gas_turbulent, liquid_turbulent);
@@ -301,7 +301,7 @@ double criterion_residual(Criterion c, double JG, double JL, double delta) {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
-std::vector<CriterionCheck> check_point(const double fluid[6], const TracedPoint& p,
+std::vector<CriterionCheck> check_point(const double fluid[6], const WrittenPoint& p,
                                         std::string& fault) {
   if (!p.capped) return check_under_laws(fluid, p, p.gas_turbulent, p.liquid_turbulent, fault);
   // A capped point was computed with the laws before the last switch, which its regime

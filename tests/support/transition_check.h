@@ -42,7 +42,7 @@ double criterion_residual(Criterion c, double JG, double JL, double delta);
 // Checks every criterion of the point under the laws of its regime line (under all four
 // pairs of laws for a point whose regime iteration was cut off, keeping the best). Empty
 // with `fault` set when the momentum balance has no root at the point.
-std::vector<CriterionCheck> check_point(const double fluid[6], const TracedPoint& p,
+std::vector<CriterionCheck> check_point(const double fluid[6], const WrittenPoint& p,
                                         std::string& fault);
 
 const char* criterion_name(Criterion c);
