@@ -463,11 +463,13 @@ flow. Bad arguments raise ValueError naming the argument and the reason.
 Example
 -------
 >>> import regmap24
->>> m = regmap24.trace(inclination=1.0)
->>> m.triple_points["AB"]                 # (jg, jl) in m/s
->>> m.B.jg, m.B.jl                        # numpy arrays
+>>> m = regmap24.trace(inclination=1.0)    # 1 degree downward
+>>> m.triple_points["AB"]                  # (jg, jl), m/s
+(3.1652281982843005, 0.48669250579813206)
+>>> m.B.jg[:3]
+array([3.31131121, 3.63078055, 3.98107171])
 >>> regmap24.classify([0.1, 10.0], 0.01).regime
-array(['SS', 'A'], dtype='<U4')
+array(['SS', 'SW'], dtype='<U4')
 )doc";
 
 constexpr const char* kTraceDoc = R"doc(Traces the Taitel-Dukler map for the fluids, the pipe and the window.
@@ -509,8 +511,11 @@ ValueError
 Example
 -------
 >>> m = regmap24.trace(diameter=0.1, inclination=-2.0)   # 100 mm, 2 degrees upward
->>> jg, jl = m.A_lower.xy()       # curve A below AB, with AB in front
->>> m.skipped                     # e.g. {'C': 'triple point AC ...'} on upward slopes
+>>> m.skipped
+{'C': 'JL of triple point AC is negative or zero (liquid flowing back)'}
+>>> jg, jl = m.D.xy()        # curve D with BD in front, as in the curve file
+>>> (jg[0], jl[0]) == m.triple_points["BD"]
+True
 )doc";
 
 constexpr const char* kClassifyDoc = R"doc(Classifies operating points (jg, jl) with the stratified-flow model of the map.
@@ -554,9 +559,14 @@ ValueError
 Example
 -------
 >>> r = regmap24.classify(np.logspace(-2, 2, 5)[:, None], [0.01, 0.1, 1.0])
->>> r.regime.shape
-(5, 3)
->>> regmap24.classify(5.0, 0.05, inclination=1.0).regime
+>>> r.regime
+array([['SS', 'SS', 'I'],
+       ['SS', 'SS', 'I'],
+       ['SS', 'SS', 'I'],
+       ['SW', 'SW', 'I'],
+       ['A', 'A', 'A']], dtype='<U4')
+>>> regmap24.classify(5.0, 0.05)
+Classification(jg=5.0, jl=0.05, regime='SW', hl_over_d=0.25670588727222626, X=0.3487479651087241, Y=0.0, F=0.2474582029057145, K=12.372910145285726, T=0.009908573709877723)
 )doc";
 
 }  // namespace

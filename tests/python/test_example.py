@@ -41,3 +41,21 @@ def test_readme_example_draws_the_map(tmp_path):
     assert run.returncode == 0, run.stderr
     assert (tmp_path / "map.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
     assert run.stdout.startswith("['")  # the regimes of the three points
+
+
+def test_the_docstring_examples_hold():
+    import doctest
+
+    import numpy as np
+
+    import regmap24
+
+    parser = doctest.DocTestParser()
+    runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+    for name, obj in (("regmap24", regmap24), ("trace", regmap24.trace),
+                      ("classify", regmap24.classify)):
+        test = parser.get_doctest(obj.__doc__, {"regmap24": regmap24, "np": np}, name,
+                                  None, 0)
+        assert test.examples, name
+        runner.run(test)
+    assert runner.failures == 0, "a docstring example does not hold (see above)"
