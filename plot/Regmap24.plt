@@ -3,6 +3,9 @@
 # Regmap24 runs "wgnuplot.exe Regmap24.plt" in its working directory at the end of a run.
 # This script reads, from that directory:
 #   Regmap24.plp  the plot window: " set xrange[JGMIN:JGMAX]" and " set yrange[JLMIN:JLMAX]"
+#   Regmap24.cas  the case, when present: six gnuplot assignments with the fluids and the
+#                 pipe (cas_rho_G, cas_rho_L in kg/m3, cas_mu_G, cas_mu_L in Pa s, cas_D_mm
+#                 in mm, cas_incl_deg in degrees, positive downward), shown as the subtitle
 #   Regmap24.out  the curves, pairs (JG, JL) in m/s in five blocks separated by two empty
 #                 lines, each block headed by its triple point:
 #                   block 0  transition B            headed by AB
@@ -19,10 +22,10 @@
 # out. A block without a single drawable point is left out of the plot command, because
 # gnuplot warns about such a block. The names of the flow regions are placed from the
 # curves themselves, so they follow the map whatever the fluids, the slope and the window.
-# This script may be edited freely: Regmap24 never writes it.
+# This script may be edited freely: Regmap24 never writes it. The launcher wgnuplot.exe
+# uses a copy in the working directory before the one installed with it.
 
 reset
-set encoding default
 set datafile missing "?"
 curves = 'Regmap24.out'
 
@@ -33,19 +36,51 @@ H_PX = 800
 L_FR = 0.09
 R_FR = 0.75
 B_FR = 0.09
-T_FR = 0.93
-PLOT_W_PX = W_PX * (R_FR - L_FR)
-PLOT_H_PX = H_PX * (T_FR - B_FR)
+T_FR = 0.93      # lowered below for the subtitle
 # Average width and height of a character of the region labels, in pixels.
 CHAR_W_PX = 8.0
 CHAR_H_PX = 17.0
 
 has_term(t) = strstrt(" " . GPVAL_TERMINALS . " ", " " . t . " ") > 0
-if (has_term("pngcairo")) {
+# The cairo terminal draws UTF-8 text with its accents; the older png terminal gets the
+# texts without accents.
+UTF8 = has_term("pngcairo")
+if (UTF8) {
+  set encoding utf8
   set terminal pngcairo size W_PX, H_PX enhanced font "Sans,11" linewidth 1.2
 } else {
+  set encoding default
   set terminal png size W_PX, H_PX enhanced
 }
+# The text `accented` where it can be shown, `plain` otherwise.
+fr(accented, plain) = UTF8 ? accented : plain
+# A file of that name in the working directory (a directory of that name does not count).
+file_here(name) = system(sprintf("[ -f '%s' ] && printf 1 || printf 0", name)) eq "1"
+
+# ---------------------------------------------------------------- the case
+# The fluids and the pipe of the map, from Regmap24.cas, as a subtitle. Without the file,
+# or with one that lacks a value, the picture has no subtitle.
+case_names = "cas_rho_G cas_rho_L cas_mu_G cas_mu_L cas_D_mm cas_incl_deg"
+undefine cas_*
+if (file_here('Regmap24.cas')) { load 'Regmap24.cas' }
+case_known = 1
+do for [v in case_names] { case_known = case_known && exists(v) }
+# A number in the short form of %g, with a power of ten as 10^{n} in enhanced text.
+num(x) = gprintf("%h", x)
+slope(deg) = (deg == 0) ? fr("horizontale", "horizontale") : \
+             sprintf("%s%s (%s)", num(abs(deg)), fr("°", " deg"), \
+                     (deg > 0) ? "descendante" : "montante")
+if (case_known) {
+  subtitle = sprintf(fr("gaz ρ_G %s kg/m³, μ_G %s Pa s ;  liquide ρ_L %s kg/m³, μ_L %s Pa s ;  D %s mm, conduite %s", \
+                        "gaz rho_G %s kg/m3, mu_G %s Pa s ;  liquide rho_L %s kg/m3, mu_L %s Pa s ;  D %s mm, conduite %s"), \
+                     num(cas_rho_G), num(cas_mu_G), num(cas_rho_L), num(cas_mu_L), \
+                     num(cas_D_mm), slope(cas_incl_deg))
+} else {
+  subtitle = ""
+}
+if (strlen(subtitle) > 0) { T_FR = 0.90 }
+PLOT_W_PX = W_PX * (R_FR - L_FR)
+PLOT_H_PX = H_PX * (T_FR - B_FR)
 
 # ---------------------------------------------------------------- reading the curves
 # Read before the window is set: stats keeps only values inside the ranges in force.
@@ -106,8 +141,9 @@ JGMIN = GPVAL_X_MIN
 JGMAX = GPVAL_X_MAX
 JLMIN = GPVAL_Y_MIN
 JLMAX = GPVAL_Y_MAX
-# A logarithmic axis needs positive limits: a window limit of zero or below (the menus take
-# any value) is replaced by one five decades under the upper limit.
+# A logarithmic axis needs positive limits. The map menu refuses such a window, but a range
+# file written otherwise may hold one: a limit of zero or below, or a minimum not below its
+# maximum, is replaced by one five decades under the upper limit.
 if (JGMAX <= 0) { JGMAX = 1000.0 }
 if (JGMIN <= 0 || JGMIN >= JGMAX) { JGMIN = JGMAX * 1e-5 }
 if (JLMAX <= 0) { JLMAX = 100.0 }
@@ -177,7 +213,13 @@ lo_wavy(x) = yat(IC, x, Y0)
 hi_wavy(x) = yA(x)
 
 # ---------------------------------------------------------------- the picture
-set title "Carte d'ecoulement de Taitel et Dukler" font ",14"
+if (strlen(subtitle) > 0) {
+  set title fr("Carte d'écoulement de Taitel et Dukler", "Carte d'ecoulement de Taitel et Dukler") \
+      . "\n{/=10 " . subtitle . "}" font ",14"
+} else {
+  set title fr("Carte d'écoulement de Taitel et Dukler", "Carte d'ecoulement de Taitel et Dukler") \
+      font ",14"
+}
 set xlabel "JG vitesse superficielle du gaz (m/s)"
 set ylabel "JL vitesse superficielle du liquide (m/s)"
 set logscale xy
@@ -212,8 +254,9 @@ lo_reg(r, x) = (r == 1) ? lo_bubbles(x) : (r == 2) ? lo_interm(x) : (r == 3) ? l
                (r == 4) ? lo_smooth(x) : lo_wavy(x)
 hi_reg(r, x) = (r == 1) ? hi_bubbles(x) : (r == 2) ? hi_interm(x) : (r == 3) ? hi_annular(x) : \
                (r == 4) ? hi_smooth(x) : hi_wavy(x)
-array REG_TEXT[5] = ["bulles dispersees", "intermittent", "annulaire", \
-                     "stratifie\nlisse", "stratifie\na vagues"]
+array REG_TEXT[5] = [fr("bulles dispersées", "bulles dispersees"), "intermittent", "annulaire", \
+                     fr("stratifié\nlisse", "stratifie\nlisse"), \
+                     fr("stratifié\nà vagues", "stratifie\na vagues")]
 array REG_LINES[5] = [1, 1, 1, 2, 2]
 array REG_CHARS[5] = [17, 12, 9, 9, 9]
 array REG_A[5] = [X0, X0, xAB, X0, xAC]
@@ -274,13 +317,30 @@ do for [t = 1:3] {
 # The plot command: one element per block that has a drawable point in the window, so a
 # block that holds only its placeholder or only negative JL never reaches the plot (gnuplot
 # warns about a data set without a valid point). A transition that is not drawn still has
-# its line in the key, saying why: not traced (the placeholder of a triple point without a
-# value), only at negative JL, or outside the window.
+# its line in the key: outside the window, or not drawn, with a line of the note under the
+# key that says why in the terms of the console: not traced, where the console names the
+# triple point without a value (its placeholder in the file) or the triple point AC at
+# JL <= 0; ended at its first point, its triple point lying at a negative JL (as A and B
+# when AB lies at a negative JL on an upward slope: the console shows their headings and
+# one regime line each, with that negative JL); or only at negative JL.
 cmd = ""
 add(s) = (cmd = cmd . ((strlen(cmd) > 0) ? ", " : "") . s, 0)
 block(b) = sprintf("curves index %d using 1:2", b - 1)
-why(nval, npos) = (nval == 0) ? " (non tracee)" : (npos == 0) ? " (JL negatif)" : " (hors fenetre)"
+# nval, npos: points with a value and drawable points of the curve's blocks, heads
+# included; heads: the number of its blocks; tp: its triple point; tpjl: that point's JL.
+why(nval, npos, heads, tp, tpjl) = \
+  (nval == 0) ? sprintf(fr("non tracée : point triple %s\n    sans valeur", \
+                           "non tracee : point triple %s\n    sans valeur"), tp) : \
+  (tpjl <= 0 && nval == heads) ? sprintf(fr("non tracée : JL ≤ 0 en %s", \
+                                            "non tracee : JL <= 0 en %s"), tp) : \
+  (tpjl < 0 && npos == 0) ? sprintf(fr("JL < 0 dès %s, arrêtée\n    au premier point", \
+                                       "JL < 0 des %s, arretee\n    au premier point"), tp) : \
+  (npos == 0) ? fr("seulement à JL < 0", "seulement a JL < 0") : ""
+KEY_N = 0      # lines of the key, for the note under it
+NOTE = ""      # the note under the key
+note(s) = (NOTE = NOTE . ((strlen(NOTE) > 0) ? "\n" : "") . s, 0)
 array CURVE_NAME[4] = ["A", "B", "C", "D"]
+array CURVE_TP[4] = ["AB", "AB", "AC", "BD"]
 array CURVE_LS[4] = [1, 2, 3, 4]
 array CURVE_BLK1[4] = [IAL, IB, IC, ID]
 array CURVE_BLK2[4] = [IAU, IB, IC, ID]
@@ -290,19 +350,35 @@ do for [c = 1:4] {
   b2 = CURVE_BLK2[c]
   title = sprintf("title 'Transition %s'", CURVE_NAME[c])
   style = sprintf(" with lines ls %d ", CURVE_LS[c])
+  KEY_N = KEY_N + 1
   if (NIN[b1] > 0) { dummy = add(block(b1) . style . title); title = "notitle" }
   if (b2 != b1 && NIN[b2] > 0) { dummy = add(block(b2) . style . title); title = "notitle" }
   if (title ne "notitle") {
     n2 = (b2 != b1)
-    dummy = add(sprintf("keyentry%s title 'Transition %s%s'", style, CURVE_NAME[c], \
-                        why(NVAL[b1] + n2 * NVAL[b2], NPOS[b1] + n2 * NPOS[b2])))
+    reason = why(NVAL[b1] + n2 * NVAL[b2], NPOS[b1] + n2 * NPOS[b2], 1 + n2, \
+                 CURVE_TP[c], TPY[b1])
+    if (strlen(reason) > 0) {
+      dummy = note(sprintf("%s : %s", CURVE_NAME[c], reason))
+      dummy = add(sprintf("keyentry%s title \"Transition %s %s\"", style, CURVE_NAME[c], \
+                          fr("(non dessinée)", "(non dessinee)")))
+    } else {
+      dummy = add(sprintf("keyentry%s title \"Transition %s %s\"", style, CURVE_NAME[c], \
+                          fr("(hors fenêtre)", "(hors fenetre)")))
+    }
   }
 }
 # With no curve at all in the window the map is an empty frame (gnuplot cannot draw a plot
 # made of key entries only).
 if (NIN[IAL] + NIN[IAU] + NIN[IB] + NIN[IC] + NIN[ID] == 0) {
-  set label 99 "aucune transition dans la fenetre" at graph 0.5, 0.5 center front
+  set label 99 fr("aucune transition dans la fenêtre", "aucune transition dans la fenetre") \
+      at graph 0.5, 0.5 center front
   dummy = add("JLMIN * 1e-3 notitle")
+}
+
+# The note under the key: the curves that are not drawn, and why.
+if (strlen(NOTE) > 0) {
+  set label 98 fr("Non dessinées :\n", "Non dessinees :\n") . NOTE \
+      at screen R_FR + 0.015, T_FR - (KEY_N + 2.5) * 1.3 * CHAR_H_PX / H_PX left front font ",10"
 }
 
 set output 'Regmap24.png'
