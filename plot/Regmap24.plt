@@ -56,6 +56,9 @@ if (UTF8) {
 fr(accented, plain) = UTF8 ? accented : plain
 # A file of that name in the working directory (a directory of that name does not count).
 file_here(name) = system(sprintf("[ -f '%s' ] && printf 1 || printf 0", name)) eq "1"
+# With REGMAP24_PLOT_REPORT=1 in the environment the script says on the error stream what
+# it has drawn (for the tests); otherwise it is silent.
+REPORT = system("printf '%s' \"${REGMAP24_PLOT_REPORT:-}\"") eq "1"
 
 # ---------------------------------------------------------------- the case
 # The fluids and the pipe of the map, from Regmap24.cas, as a subtitle. Without the file,
@@ -79,6 +82,7 @@ if (case_known) {
   subtitle = ""
 }
 if (strlen(subtitle) > 0) { T_FR = 0.90 }
+if (REPORT) { print "Regmap24.plt: subtitle: " . subtitle }
 PLOT_W_PX = W_PX * (R_FR - L_FR)
 PLOT_H_PX = H_PX * (T_FR - B_FR)
 
@@ -318,9 +322,9 @@ do for [t = 1:3] {
 # block that holds only its placeholder or only negative JL never reaches the plot (gnuplot
 # warns about a data set without a valid point). A transition that is not drawn still has
 # its line in the key: outside the window, or not drawn, with a line of the note under the
-# key that says why in the terms of the console: not traced, where the console names the
-# triple point without a value (its placeholder in the file) or the triple point AC at
-# JL <= 0; ended at its first point, its triple point lying at a negative JL (as A and B
+# key that says why in the terms of the console: not traced, where the console names a
+# triple point without a usable value (its placeholder in the file) or the triple point AC
+# at JL <= 0; ended at its first point, its triple point lying at a negative JL (as A and B
 # when AB lies at a negative JL on an upward slope: the console shows their headings and
 # one regime line each, with that negative JL); or only at negative JL.
 cmd = ""
@@ -329,8 +333,8 @@ block(b) = sprintf("curves index %d using 1:2", b - 1)
 # nval, npos: points with a value and drawable points of the curve's blocks, heads
 # included; heads: the number of its blocks; tp: its triple point; tpjl: that point's JL.
 why(nval, npos, heads, tp, tpjl) = \
-  (nval == 0) ? sprintf(fr("non tracée : point triple %s\n    sans valeur", \
-                           "non tracee : point triple %s\n    sans valeur"), tp) : \
+  (nval == 0) ? sprintf(fr("non tracée : point triple %s\n    inutilisable (voir la console)", \
+                           "non tracee : point triple %s\n    inutilisable (voir la console)"), tp) : \
   (tpjl <= 0 && nval == heads) ? sprintf(fr("non tracée : JL ≤ 0 en %s", \
                                             "non tracee : JL <= 0 en %s"), tp) : \
   (tpjl < 0 && npos == 0) ? sprintf(fr("JL < 0 dès %s, arrêtée\n    au premier point", \
@@ -380,6 +384,8 @@ if (strlen(NOTE) > 0) {
   set label 98 fr("Non dessinées :\n", "Non dessinees :\n") . NOTE \
       at screen R_FR + 0.015, T_FR - (KEY_N + 2.5) * 1.3 * CHAR_H_PX / H_PX left front font ",10"
 }
+
+if (REPORT) { print "Regmap24.plt: not drawn: " . NOTE }
 
 set output 'Regmap24.png'
 eval "plot " . cmd

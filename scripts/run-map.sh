@@ -65,7 +65,6 @@ fi
 status=0
 (cd run && PATH="$root/plot:$PATH" "$root/build/run/Regmap24") || status=$?
 
-echo
 after=$(stat -c %y "$png" 2>/dev/null || true)
 if [ -s "$png" ] && [ "$after" != "$before" ]; then
   echo "run-map: map drawn to $root/$png"
