@@ -13,6 +13,7 @@
 #include "driver/plotter.h"
 #include "driver/program_flow.h"
 #include "driver/reply_reader.h"
+#include "regmap24/regmap24.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
-      write_stdout(std::string("Regmap24 ") + REGMAP24_VERSION + "\n");
+      write_stdout(std::string("Regmap24 ") + regmap::version() + "\n");
       return 0;
     }
   }
