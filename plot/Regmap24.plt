@@ -216,6 +216,129 @@ hi_smooth(x) = (x < xAC) ? yat(IAL, x, Y0) : yat(IC, x, Y0)
 lo_wavy(x) = yat(IC, x, Y0)
 hi_wavy(x) = yA(x)
 
+# ---------------------------------------------------------------- regions from classification
+# Where regmap24-classify is on PATH and the case is known, every point of a logarithmic
+# grid of the window is classified on its own, and the regions are painted in light colours
+# behind the curves: the colours come from point classification, the lines from the traced
+# transitions, so the picture shows where the two agree. The command prints "jg jl code"
+# lines, JL rows rising and JG rising in each row, a blank line after each row, with code
+# 0 SS, 1 SW, 2 I, 3 A, 4 DB, and -1 where the momentum balance has no root. Without the
+# command, or when it fails, the picture is drawn from the curves alone.
+array CODE_R[5] = [4, 5, 2, 3, 1]             # the region (numbered as above) of codes 0 to 4
+array REG_CODE[5] = ["DB", "I", "A", "SS", "SW"]
+array REG_RGB[5] = [0xfff0a8, 0xfdd9b5, 0xe6d2f0, 0xcfe2f6, 0xcdebc6]
+NONE_RGB = 0xe4e4e4                           # points without a regime
+GRID_OK = 0
+NX = 0
+NY = 0
+GFAIL = 0
+GRID_WHY = case_known ? "" : "no case file"
+if (case_known && strlen(system("command -v regmap24-classify 2>/dev/null")) == 0) {
+  GRID_WHY = "regmap24-classify not found"
+}
+if (strlen(GRID_WHY) == 0) {
+  # 20 points per decade, fewer in a wide window: about 10000 points at most.
+  GRID_D = max2(1, floor(min2(20, sqrt(10000 / ((X1 - X0) * (Y1 - Y0))))))
+  NXM = ceil(GRID_D * (X1 - X0)) + 3
+  NYM = ceil(GRID_D * (Y1 - Y0)) + 3
+  if (NXM * NYM > 40000) { GRID_WHY = "window too wide" }
+}
+if (strlen(GRID_WHY) == 0) {
+  array GC[NXM * NYM]     # code of each grid point, row by row (-2 where none came)
+  array GXV[NXM]          # JG of each column and JL of each row, in decades
+  array GYV[NYM]
+  dummy = sum [k = 1:NXM * NYM] (GC[k] = -2, 0)
+  gx = 0
+  gy = 0
+  grow = -1
+  # One grid point: its column counts up within the row; a new row starts after a blank line.
+  cell(x, y, c) = (c == -8) ? 0 : (c == -9) ? (GFAIL = 1, 0) : \
+    (gy = column(-1) + 1, gx = (gy != grow) ? 1 : gx + 1, grow = gy, \
+     (x > 0 && y > 0 && gx <= NXM && gy <= NYM && c >= -1 && c <= 4) ? \
+       (GC[(gy - 1) * NXM + gx] = c, GXV[gx] = log10(x), GYV[gy] = log10(y), \
+        NX = max2(NX, gx), NY = max2(NY, gy), 0) : (GFAIL = 1, 0))
+  # A failing command leaves the line "0 0 -9" behind, and "0 0 -8" ends the data in any
+  # case, so that gnuplot always finds a point to read.
+  stats [*:*][*:*] sprintf("< { regmap24-classify --grid --density %d --case Regmap24.cas " . \
+                           "--plp Regmap24.plp || echo '0 0 -9'; }; echo '0 0 -8'", GRID_D) \
+        using (cell($1, $2, $3)) nooutput
+  GRID_OK = !GFAIL && NX >= 2 && NY >= 2
+  if (!GRID_OK) { GRID_WHY = "regmap24-classify gave no usable grid" }
+  if (GRID_OK) {
+    CW = GXV[2] - GXV[1]          # one step of the grid, in decades
+    CH = GYV[2] - GYV[1]
+  }
+}
+# Cell k (1 to NX NY, row by row): its column, row, code and bounds in decades (half way to
+# the neighbours, half a step beyond at the edges).
+kx(k) = int(k - 1) % NX + 1
+ky(k) = int((k - 1) / NX) + 1
+kc(k) = GC[(ky(k) - 1) * NXM + kx(k)]
+xlo(i) = (i > 1) ? (GXV[i - 1] + GXV[i]) / 2 : GXV[1] - (GXV[2] - GXV[1]) / 2
+xhi(i) = (i < NX) ? (GXV[i] + GXV[i + 1]) / 2 : GXV[NX] + (GXV[NX] - GXV[NX - 1]) / 2
+ylo(i) = (i > 1) ? (GYV[i - 1] + GYV[i]) / 2 : GYV[1] - (GYV[2] - GYV[1]) / 2
+yhi(i) = (i < NY) ? (GYV[i] + GYV[i + 1]) / 2 : GYV[NY] + (GYV[NY] - GYV[NY - 1]) / 2
+kfill(k) = (kc(k) >= 0) ? REG_RGB[CODE_R[kc(k) + 1]] : NONE_RGB
+# The number of cells of each code, for the key and the report; the runs of one code along
+# each row, which are drawn as one box each and tell where a name fits.
+array GCOUNT[6]                               # codes -1 to 4
+if (GRID_OK) {
+  dummy = sum [c = 1:6] (GCOUNT[c] = 0, 0)
+  dummy = sum [k = 1:NX * NY] ((kc(k) >= -1) ? (GCOUNT[kc(k) + 2] = GCOUNT[kc(k) + 2] + 1, 0) : 0)
+  array RS[NX * NY]       # first and last column of the run that holds cell k
+  array RE[NX * NY]
+  dummy = sum [k = 1:NX * NY] \
+    (RS[k] = (kx(k) > 1 && kc(k - 1) == kc(k)) ? RS[k - 1] : kx(k), 0)
+  dummy = sum [i = 1:NX * NY] (k = NX * NY + 1 - i, \
+    RE[k] = (kx(k) < NX && kc(k + 1) == kc(k)) ? RE[k + 1] : kx(k), 0)
+  NRUN = sum [k = 1:NX * NY] ((kc(k) >= -1 && RS[k] == kx(k)) ? 1 : 0)
+  array RUNK[NRUN]        # the cell that starts each run
+  nrun = 0
+  dummy = sum [k = 1:NX * NY] ((kc(k) >= -1 && RS[k] == kx(k)) ? (nrun = nrun + 1, RUNK[nrun] = k, 0) : 0)
+}
+# The rectangle of 2a+1 columns and 2b+1 rows around cell k lies in the grid and holds code
+# c only: in each of its rows, the run of code c through its column spans its width.
+fits(c, k, a, b) = (kx(k) - a >= 1 && kx(k) + a <= NX && ky(k) - b >= 1 && ky(k) + b <= NY) ? \
+  ((sum [j = -b:b] ((kc(k + j * NX) == c && RS[k + j * NX] <= kx(k) - a && \
+                     RE[k + j * NX] >= kx(k) + a) ? 1 : 0)) == 2 * b + 1) : 0
+
+# ---------------------------------------------------------------- operating points
+# Regmap24.pts, when present beside the other files, holds operating points to mark on the
+# map: the CSV that regmap24-classify writes (header "jg,jl,regime,..."; regime SS, SW, I,
+# A, DB, or NONE where the momentum balance has no root), each point marked with the sign
+# of its regime, or plain "jg,jl" rows (with or without a header line), all marked alike.
+# Points that a logarithmic map cannot show (a velocity of zero or below, or no number) and
+# points outside the window are left out.
+PTS_N = 0          # points read
+PTS_IN = 0         # points inside the window
+PTS_REGIME = 0     # the file gives a regime per point
+array PTS_COUNT[6]                            # points inside the window, codes -1 to 4
+do for [c = 1:6] { PTS_COUNT[c] = 0 }
+if (file_here('Regmap24.pts')) {
+  pts_head = system("head -n 1 Regmap24.pts | tr -d '\\r'")
+  PTS_REGIME = strstrt(pts_head, "jg,jl,regime") == 1
+  # A first line that does not start like a number is a header.
+  PTS_SKIP = (strlen(pts_head) > 0 && strstrt("0123456789.+-", pts_head[1:1]) == 0) ? 1 : 0
+  PTS_LINES = int(system("wc -l < Regmap24.pts")) + 1
+  if (PTS_LINES > PTS_SKIP) {
+    array PX[PTS_LINES]
+    array PY[PTS_LINES]
+    array PC[PTS_LINES]
+    pcode(s) = (s eq "SS") ? 0 : (s eq "SW") ? 1 : (s eq "I") ? 2 : (s eq "A") ? 3 : \
+               (s eq "DB") ? 4 : -1
+    in_window(x, y) = x > 0 && y > 0 && log10(x) >= X0 && log10(x) <= X1 && \
+                      log10(y) >= Y0 && log10(y) <= Y1
+    pstore(x, y) = (valid(1) && valid(2) && x > 0 && y > 0) ? \
+      (PTS_N = PTS_N + 1, PX[PTS_N] = x, PY[PTS_N] = y, \
+       PC[PTS_N] = PTS_REGIME ? pcode(strcol(3)) : -1, \
+       in_window(x, y) ? (PTS_IN = PTS_IN + 1, \
+                          PTS_COUNT[PC[PTS_N] + 2] = PTS_COUNT[PC[PTS_N] + 2] + 1) : 0, 0) : 0
+    set datafile separator ","
+    stats [*:*][*:*] 'Regmap24.pts' skip PTS_SKIP using (pstore($1, $2)) nooutput
+    set datafile separator whitespace
+  }
+}
+
 # ---------------------------------------------------------------- the picture
 if (strlen(subtitle) > 0) {
   set title fr("Carte d'écoulement de Taitel et Dukler", "Carte d'ecoulement de Taitel et Dukler") \
@@ -231,13 +354,16 @@ set format x "%g"
 set format y "%g"
 set mxtics 10
 set mytics 10
-set grid xtics ytics mxtics mytics lt 1 lc rgb "#d0d0d0" lw 0.7, lt 1 lc rgb "#ececec" lw 0.5
+# Over coloured regions the grid lines are plot elements drawn after the regions (below).
+if (!GRID_OK) {
+  set grid xtics ytics mxtics mytics lt 1 lc rgb "#d0d0d0" lw 0.7, lt 1 lc rgb "#ececec" lw 0.5
+}
 set lmargin at screen L_FR
 set rmargin at screen R_FR
 set bmargin at screen B_FR
 set tmargin at screen T_FR
 set key at screen R_FR + 0.015, T_FR top left Left reverse box opaque spacing 1.3 samplen 3 \
-    width -2 title "Transitions"
+    width -2 title (GRID_OK || PTS_N > 0) ? fr("Légende", "Legende") : "Transitions"
 set clip two
 
 set style line 1 lc rgb "#1f4e9c" lw 2.2 dt 1          # A
@@ -247,7 +373,7 @@ set style line 4 lc rgb "#7d3c98" lw 2.2 dt 5          # D
 set style line 9 lc rgb "black" pt 7 ps 1.4            # triple points
 
 # Region names. The five regions: 1 dispersed bubbles, 2 intermittent, 3 annular,
-# 4 stratified smooth, 5 stratified wavy. Each name is placed between the lower and the
+# 4 stratified smooth, 5 stratified wavy. Without a classified grid each name is placed between the lower and the
 # upper bound of its region, with its centre between the gas velocities REG_A and REG_B
 # (decades). NSCAN + 1 positions are tried; at each, the room between the bounds is taken
 # over the whole width of the text. The name goes to the position nearest the preferred
@@ -277,7 +403,7 @@ DX_PX = (X1 - X0) / PLOT_W_PX
 DY_PX = (Y1 - Y0) / PLOT_H_PX
 set style textbox opaque noborder margins 1, 1
 do for [r = 1:5] {
-  if (REG_ON[r]) {
+  if (REG_ON[r] && !GRID_OK) {
     hw = REG_CHARS[r] * CHAR_W_PX * DX_PX / 2
     hh = REG_LINES[r] * CHAR_H_PX * DY_PX / 2
     a = max2(REG_A[r], X0) + hw
@@ -308,6 +434,49 @@ do for [r = 1:5] {
   }
 }
 
+# Region names from the classified grid: each name goes to a cell of its region around which
+# a rectangle of its region holds the whole text, with a margin when there is room; of
+# those, the cell nearest the middle of the region. A region too small for its name gets
+# its code (SS, SW, I, A, DB), which the key explains; one too small for that is left
+# unnamed.
+NAMED = 0
+if (GRID_OK) {
+  CW_PX = CW / DX_PX            # and in pixels
+  CH_PX = CH / DY_PX
+  array MARGIN[5] = [3, 2, 1.5, 1, 0.7]
+  do for [c = 0:4] {
+    r = CODE_R[c + 1]
+    n = GCOUNT[c + 2]
+    if (n > 0) {
+      mx = sum [k = 1:NX * NY] ((kc(k) == c) ? kx(k) : 0) / n
+      my = sum [k = 1:NX * NY] ((kc(k) == c) ? ky(k) : 0) / n
+      placed = 0
+      do for [pass = 1:2] {
+        name = (pass == 1) ? REG_TEXT[r] : REG_CODE[r]
+        chars = (pass == 1) ? REG_CHARS[r] : strlen(REG_CODE[r])
+        lines = (pass == 1) ? REG_LINES[r] : 1
+        do for [mi = 1:5] {
+          if (!placed && (pass == 1 || MARGIN[mi] <= 1)) {
+            am = ceil(MARGIN[mi] * chars * CHAR_W_PX / 2 / CW_PX - 0.5)
+            bm = ceil(MARGIN[mi] * lines * CHAR_H_PX / 2 / CH_PX - 0.5)
+            best_d = 1e30
+            best_k = 0
+            dummy = sum [k = 1:NX * NY] ((kc(k) == c && fits(c, k, am, bm)) ? \
+              (d = ((kx(k) - mx) * CW_PX)**2 + ((ky(k) - my) * CH_PX)**2, \
+               (d < best_d) ? (best_d = d, best_k = k, 0) : 0) : 0)
+            if (best_k > 0) {
+              placed = 1
+              NAMED = NAMED + 1
+              set label r name at 10**GXV[kx(best_k)], 10**GYV[ky(best_k)] center front \
+                  textcolor rgb "#202020" font ",12"
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 # Triple points AB, BD and AC, the heads of blocks 0, 3 and 4, where they lie in the window.
 array TP_NAME[3] = ["AB", "BD", "AC"]
 array TP_BLK[3] = [IB, ID, IC]
@@ -328,7 +497,35 @@ do for [t = 1:3] {
 # when AB lies at a negative JL on an upward slope: the console shows their headings and
 # one regime line each, with that negative JL); or only at negative JL.
 cmd = ""
-add(s) = (cmd = cmd . ((strlen(cmd) > 0) ? ", " : "") . s, 0)
+# An element with a sampling range of its own ("[i=1:N:1] '+' ...") needs the word "sample"
+# before it when it comes first, where the range would otherwise be the plot's, and must
+# not have it anywhere else.
+add(s) = (cmd = cmd . ((strlen(cmd) > 0) ? ", " : ((s[1:1] eq "[") ? "sample " : "")) . s, 0)
+# The classified regions first, behind everything else: one box per run of a code along a
+# row (from the cell that starts it), a little wider than its cells so that no seam shows.
+SEAM = 0.02
+if (GRID_OK) {
+  dummy = add(sprintf("[i=1:%d:1] '+' using (10**GXV[kx(RUNK[$1])]):(10**GYV[ky(RUNK[$1])]):" . \
+    "(10**(xlo(kx(RUNK[$1])) - SEAM * CW)):(10**(xhi(RE[RUNK[$1]]) + SEAM * CW)):" . \
+    "(10**(ylo(ky(RUNK[$1])) - SEAM * CH)):(10**(yhi(ky(RUNK[$1])) + SEAM * CH)):" . \
+    "(kfill(RUNK[$1])) with boxxyerror fs solid 1.0 noborder fc rgb variable notitle", NRUN))
+  # The grid lines over them, at 1 to 9 times each power of ten: line i of an axis from
+  # decade lo(axis) on, or nothing outside the window.
+  GX0 = floor(X0)
+  GY0 = floor(Y0)
+  gv(lo, i) = (int(i - 1) % 9 + 1) * 10**(lo + int((i - 1) / 9))
+  gmajor(i) = (int(i - 1) % 9 == 0)
+  NGX = 9 * (ceil(X1) - GX0 + 1)
+  NGY = 9 * (ceil(Y1) - GY0 + 1)
+  do for [major = 0:1] {
+    dummy = add(sprintf("[i=1:%d:1] '+' using ((gmajor($1) == %d && log10(gv(GX0, $1)) >= X0 && " . \
+      "log10(gv(GX0, $1)) <= X1) ? gv(GX0, $1) : NaN):(JLMIN):(0):(JLMAX - JLMIN) " . \
+      "with vectors nohead lc rgb '#ffffff' lw %.1f notitle", NGX, major, major ? 1.0 : 0.5))
+    dummy = add(sprintf("[i=1:%d:1] '+' using (JGMIN):((gmajor($1) == %d && log10(gv(GY0, $1)) >= Y0 && " . \
+      "log10(gv(GY0, $1)) <= Y1) ? gv(GY0, $1) : NaN):(JGMAX - JGMIN):(0) " . \
+      "with vectors nohead lc rgb '#ffffff' lw %.1f notitle", NGY, major, major ? 1.0 : 0.5))
+  }
+}
 block(b) = sprintf("curves index %d using 1:2", b - 1)
 # nval, npos: points with a value and drawable points of the curve's blocks, heads
 # included; heads: the number of its blocks; tp: its triple point; tpjl: that point's JL.
@@ -371,6 +568,59 @@ do for [c = 1:4] {
     }
   }
 }
+# The operating points, over the curves: a sign and a colour per regime, or one for all.
+array PT_TYPE[6] = [2, 7, 5, 9, 11, 13]       # codes -1 (NONE) to 4
+array PT_RGB[6] = [0x000000, 0x1a4f8b, 0x2b7a2b, 0xc25a00, 0x7b2d9c, 0x9a7b00]
+array PT_CODE[6] = ["NONE", "SS", "SW", "I", "A", "DB"]
+array PT_NAME[6] = [fr("sans régime (NONE)", "sans regime (NONE)"), \
+                    fr("stratifié lisse (SS)", "stratifie lisse (SS)"), \
+                    fr("stratifié à vagues (SW)", "stratifie a vagues (SW)"), \
+                    "intermittent (I)", "annulaire (A)", \
+                    fr("bulles dispersées (DB)", "bulles dispersees (DB)")]
+if (PTS_N > 0) {
+  if (PTS_REGIME) {
+    do for [c = -1:4] {
+      if (PTS_COUNT[c + 2] > 0) {
+        KEY_N = KEY_N + 1
+        dummy = add(sprintf("[i=1:%d:1] '+' using (PC[$1] == %d ? PX[$1] : NaN):(PY[$1]) " . \
+                            "with points pt %d ps 1.3 lw 1.5 lc rgb '#%06x' title \"%s %s\"", \
+                            PTS_N, c, PT_TYPE[c + 2], PT_RGB[c + 2], "points", \
+                            GRID_OK ? PT_CODE[c + 2] : PT_NAME[c + 2]))
+      }
+    }
+  } else {
+    KEY_N = KEY_N + 1
+    dummy = add(sprintf("[i=1:%d:1] '+' using (PX[$1]):(PY[$1]) with points pt 6 ps 1.3 " . \
+                        "lw 1.5 lc rgb 'black' title \"%s\"", PTS_N, \
+                        fr("points de fonctionnement", "points de fonctionnement")))
+  }
+}
+
+# The regions in the key, with the note that tells where colours and lines come from.
+array REG_NAME[5] = [fr("bulles dispersées", "bulles dispersees"), "intermittent", "annulaire", \
+                     fr("stratifié lisse", "stratifie lisse"), \
+                     fr("stratifié à vagues", "stratifie a vagues")]
+if (GRID_OK) {
+  do for [c = 0:4] {
+    r = CODE_R[c + 1]
+    if (GCOUNT[c + 2] > 0) {
+      KEY_N = KEY_N + 1
+      dummy = add(sprintf("keyentry with boxes fs solid 1.0 border lc rgb '#b0b0b0' " . \
+                          "fc rgb '#%06x' title \"%s (%s)\"", REG_RGB[r], REG_NAME[r], REG_CODE[r]))
+    }
+  }
+  if (GCOUNT[1] > 0) {
+    KEY_N = KEY_N + 1
+    dummy = add(sprintf("keyentry with boxes fs solid 1.0 border lc rgb '#b0b0b0' " . \
+                        "fc rgb '#%06x' title \"%s\"", NONE_RGB, \
+                        fr("sans régime (pas d'équilibre)", "sans regime (pas d'equilibre)")))
+  }
+}
+GRID_NOTE = GRID_OK ? fr("Couleurs : régime de chaque point\n    (regmap24-classify).\n" . \
+                         "Lignes : transitions tracées.", \
+                         "Couleurs : regime de chaque point\n    (regmap24-classify).\n" . \
+                         "Lignes : transitions tracees.") : ""
+
 # With no curve at all in the window the map is an empty frame (gnuplot cannot draw a plot
 # made of key entries only).
 if (NIN[IAL] + NIN[IAU] + NIN[IB] + NIN[IC] + NIN[ID] == 0) {
@@ -379,13 +629,33 @@ if (NIN[IAL] + NIN[IAU] + NIN[IB] + NIN[IC] + NIN[ID] == 0) {
   dummy = add("JLMIN * 1e-3 notitle")
 }
 
-# The note under the key: the curves that are not drawn, and why.
-if (strlen(NOTE) > 0) {
-  set label 98 fr("Non dessinées :\n", "Non dessinees :\n") . NOTE \
+# The note under the key: the curves that are not drawn, and why; where the colours and the
+# lines come from.
+NOTE_ALL = (strlen(NOTE) > 0) ? fr("Non dessinées :\n", "Non dessinees :\n") . NOTE : ""
+NOTE_ALL = NOTE_ALL . ((strlen(NOTE_ALL) > 0 && strlen(GRID_NOTE) > 0) ? "\n\n" : "") . GRID_NOTE
+if (strlen(NOTE_ALL) > 0) {
+  set label 98 NOTE_ALL \
       at screen R_FR + 0.015, T_FR - (KEY_N + 2.5) * 1.3 * CHAR_H_PX / H_PX left front font ",10"
 }
 
-if (REPORT) { print "Regmap24.plt: not drawn: " . NOTE }
+if (REPORT) {
+  print "Regmap24.plt: not drawn: " . NOTE
+  if (PTS_N > 0 && PTS_REGIME) {
+    print sprintf("Regmap24.plt: points: %d read, %d in the window (NONE %d, SS %d, SW %d, I %d, A %d, DB %d)", \
+                  PTS_N, PTS_IN, PTS_COUNT[1], PTS_COUNT[2], PTS_COUNT[3], PTS_COUNT[4], \
+                  PTS_COUNT[5], PTS_COUNT[6])
+  }
+  if (PTS_N > 0 && !PTS_REGIME) {
+    print sprintf("Regmap24.plt: points: %d read, %d in the window", PTS_N, PTS_IN)
+  }
+  if (GRID_OK) {
+    print sprintf("Regmap24.plt: regions: %d drawn from %d x %d points, %d named", \
+                  (GCOUNT[2] > 0) + (GCOUNT[3] > 0) + (GCOUNT[4] > 0) + (GCOUNT[5] > 0) + (GCOUNT[6] > 0), \
+                  NX, NY, NAMED)
+  } else {
+    print "Regmap24.plt: regions: none (" . GRID_WHY . ")"
+  }
+}
 
 set output 'Regmap24.png'
 eval "plot " . cmd

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -24,6 +27,9 @@ const char* const kFallback = "\nwgnuplot.exe: no Regmap24.plt in the working di
 const char* const kDefaultSubtitle =
     "Regmap24.plt: subtitle: gaz ρ_G 1.2 kg/m³, μ_G 1.812×10^{-5} Pa s ;  liquide ρ_L 1000 "
     "kg/m³, μ_L 0.001 Pa s ;  D 50 mm, conduite horizontale\n";
+// PATH holds the launcher, gnuplot and the system's tools, and no regmap24-classify: the
+// pictures here have no classified regions.
+const char* const kNoRegions = "Regmap24.plt: regions: none (regmap24-classify not found)\n";
 
 bool gnuplot_installed() { return std::system("command -v gnuplot >/dev/null 2>&1") == 0; }
 
@@ -65,8 +71,20 @@ class PlotFromAnywhere : public ::testing::Test {
 
   // The built program, with the launcher of the source tree first on PATH.
   ShellRun program(const std::string& replies, const std::string& env = "") {
-    return shell(work_, io_, "PATH='" + kSourcePlot + "':\"$PATH\" " + env, "'" REGMAP24_EXE "'",
-                 replies);
+    return shell(work_, io_, "PATH='" + kSourcePlot + "':" + system_path() + " " + env,
+                 "'" REGMAP24_EXE "'", replies);
+  }
+  // The directories of gnuplot and of the shell's tools.
+  static std::string system_path() {
+    std::string gnuplot_dir = "/usr/bin";
+    if (FILE* p = ::popen("command -v gnuplot", "r")) {
+      char line[4096] = {};
+      if (std::fgets(line, sizeof line, p) != nullptr) {
+        gnuplot_dir = fs::path(std::string(line, std::strcspn(line, "\n"))).parent_path().string();
+      }
+      ::pclose(p);
+    }
+    return "'" + gnuplot_dir + "':/usr/bin:/bin";
   }
   std::string file(const char* name) const { return read_file(work_ + "/" + name); }
   void expect_png() const {
@@ -124,7 +142,8 @@ TEST_F(PlotFromAnywhere, SubtitleAndCurvesLeftOutFollowTheCase) {
     fs::remove(work_ + "/Regmap24.png");
     const ShellRun r = program(c.replies, "REGMAP24_PLOT_REPORT=1");
     EXPECT_EQ(r.status, 0) << c.what;
-    EXPECT_EQ(r.err, kFallback + kSourcePlot + "/Regmap24.plt\n" + c.subtitle + c.left_out)
+    EXPECT_EQ(r.err, kFallback + kSourcePlot + "/Regmap24.plt\n" + c.subtitle + c.left_out +
+                         kNoRegions)
         << c.what;
     expect_png();
   }
@@ -140,10 +159,12 @@ TEST_F(PlotFromAnywhere, NoSubtitleWithoutAWholeCase) {
     fs::remove(work_ + "/Regmap24.png");
     fs::remove(work_ + "/Regmap24.cas");
     if (*text != '\0') write_file(work_ + "/Regmap24.cas", text);
-    const ShellRun r = shell(work_, io_, "REGMAP24_PLOT_REPORT=1", gnuplot);
+    const ShellRun r =
+        shell(work_, io_, "PATH=" + system_path() + " REGMAP24_PLOT_REPORT=1", gnuplot);
     EXPECT_EQ(r.status, 0) << text;
     EXPECT_EQ(r.err, kFallback + kSourcePlot +
-                         "/Regmap24.plt\nRegmap24.plt: subtitle: \nRegmap24.plt: not drawn: \n")
+                         "/Regmap24.plt\nRegmap24.plt: subtitle: \nRegmap24.plt: not drawn: \n"
+                         "Regmap24.plt: regions: none (no case file)\n")
         << text;
     expect_png();
   }
@@ -171,12 +192,21 @@ TEST_F(PlotFromAnywhere, InstalledProgramDrawsFromAnEmptyDirectory) {
   for (const char* installed : {"bin/Regmap24", "bin/wgnuplot.exe", "share/regmap24/Regmap24.plt"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix + "/" + installed)) << installed;
   }
-  const ShellRun r = shell(work_, io_, "PATH='" + prefix + "/bin':\"$PATH\" REGMAP24_PLOT_REPORT=1",
-                           "Regmap24", kDefaultReplies);
+  const ShellRun r =
+      shell(work_, io_, "PATH='" + prefix + "/bin':" + system_path() + " REGMAP24_PLOT_REPORT=1",
+            "Regmap24", kDefaultReplies);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.find("Gnuplot script launch"), std::string::npos);
-  EXPECT_EQ(r.err, kFallback + prefix + "/bin/../share/regmap24/Regmap24.plt\n" +
-                       kDefaultSubtitle + "Regmap24.plt: not drawn: \n");
+  // The installed regmap24-classify, where the build has it, colours the regions.
+  const std::string head = kFallback + prefix + "/bin/../share/regmap24/Regmap24.plt\n" +
+                           kDefaultSubtitle + "Regmap24.plt: not drawn: \n";
+  EXPECT_EQ(r.err.substr(0, head.size()), head);
+  const std::string regions = r.err.substr(std::min(head.size(), r.err.size()));
+  if (fs::exists(prefix + "/bin/regmap24-classify")) {
+    EXPECT_EQ(regions.rfind("Regmap24.plt: regions: 5 drawn", 0), 0u) << regions;
+  } else {
+    EXPECT_EQ(regions, kNoRegions);
+  }
   expect_png();
   EXPECT_EQ(split_crlf(file("Regmap24.out")).size(), 318u);
   EXPECT_TRUE(file_exists(work_ + "/Regmap24.cas"));
