@@ -273,7 +273,12 @@ if (strlen(GRID_WHY) == 0) {
 # the neighbours, half a step beyond at the edges).
 kx(k) = int(k - 1) % NX + 1
 ky(k) = int((k - 1) / NX) + 1
-kc(k) = GC[(ky(k) - 1) * NXM + kx(k)]
+# The codes again, indexed by cell (quicker to reach than through the column and the row).
+if (GRID_OK) {
+  array GK[NX * NY]
+  dummy = sum [k = 1:NX * NY] (GK[k] = GC[(ky(k) - 1) * NXM + kx(k)], 0)
+}
+kc(k) = GK[k]
 xlo(i) = (i > 1) ? (GXV[i - 1] + GXV[i]) / 2 : GXV[1] - (GXV[2] - GXV[1]) / 2
 xhi(i) = (i < NX) ? (GXV[i] + GXV[i + 1]) / 2 : GXV[NX] + (GXV[NX] - GXV[NX - 1]) / 2
 ylo(i) = (i > 1) ? (GYV[i - 1] + GYV[i]) / 2 : GYV[1] - (GYV[2] - GYV[1]) / 2
@@ -284,7 +289,7 @@ kfill(k) = (kc(k) >= 0) ? REG_RGB[CODE_R[kc(k) + 1]] : NONE_RGB
 array GCOUNT[6]                               # codes -1 to 4
 if (GRID_OK) {
   dummy = sum [c = 1:6] (GCOUNT[c] = 0, 0)
-  dummy = sum [k = 1:NX * NY] ((kc(k) >= -1) ? (GCOUNT[kc(k) + 2] = GCOUNT[kc(k) + 2] + 1, 0) : 0)
+  dummy = sum [k = 1:NX * NY] ((GK[k] >= -1) ? (GCOUNT[GK[k] + 2] = GCOUNT[GK[k] + 2] + 1, 0) : 0)
   array RS[NX * NY]       # first and last column of the run that holds cell k
   array RE[NX * NY]
   dummy = sum [k = 1:NX * NY] \
@@ -443,32 +448,42 @@ NAMED = 0
 if (GRID_OK) {
   CW_PX = CW / DX_PX            # and in pixels
   CH_PX = CH / DY_PX
-  array MARGIN[5] = [3, 2, 1.5, 1, 0.7]
+  # The tries, in order: the name with a margin of 3, 2, 1.5 and 1 times its size, then
+  # the code with 1 and 0.7 (a little over the edge of its region, on a white box).
+  array TRY_CODE[6] = [0, 0, 0, 0, 1, 1]
+  array TRY_MARGIN[6] = [3, 2, 1.5, 1, 1, 0.7]
   do for [c = 0:4] {
     r = CODE_R[c + 1]
     n = GCOUNT[c + 2]
     if (n > 0) {
-      mx = sum [k = 1:NX * NY] ((kc(k) == c) ? kx(k) : 0) / n
-      my = sum [k = 1:NX * NY] ((kc(k) == c) ? ky(k) : 0) / n
+      # (a sum takes in all that follows it: the quotient comes after its brackets)
+      mx = (sum [k = 1:NX * NY] ((kc(k) == c) ? kx(k) : 0)) / (1.0 * n)
+      my = (sum [k = 1:NX * NY] ((kc(k) == c) ? ky(k) : 0)) / (1.0 * n)
       placed = 0
-      do for [pass = 1:2] {
-        name = (pass == 1) ? REG_TEXT[r] : REG_CODE[r]
-        chars = (pass == 1) ? REG_CHARS[r] : strlen(REG_CODE[r])
-        lines = (pass == 1) ? REG_LINES[r] : 1
-        do for [mi = 1:5] {
-          if (!placed && (pass == 1 || MARGIN[mi] <= 1)) {
-            am = ceil(MARGIN[mi] * chars * CHAR_W_PX / 2 / CW_PX - 0.5)
-            bm = ceil(MARGIN[mi] * lines * CHAR_H_PX / 2 / CH_PX - 0.5)
-            best_d = 1e30
-            best_k = 0
-            dummy = sum [k = 1:NX * NY] ((kc(k) == c && fits(c, k, am, bm)) ? \
-              (d = ((kx(k) - mx) * CW_PX)**2 + ((ky(k) - my) * CH_PX)**2, \
-               (d < best_d) ? (best_d = d, best_k = k, 0) : 0) : 0)
-            if (best_k > 0) {
-              placed = 1
-              NAMED = NAMED + 1
-              set label r name at 10**GXV[kx(best_k)], 10**GYV[ky(best_k)] center front \
-                  textcolor rgb "#202020" font ",12"
+      do for [t = 1:6] {
+        if (!placed) {
+          name = TRY_CODE[t] ? REG_CODE[r] : REG_TEXT[r]
+          chars = TRY_CODE[t] ? strlen(REG_CODE[r]) : REG_CHARS[r]
+          lines = TRY_CODE[t] ? 1 : REG_LINES[r]
+          am = ceil(TRY_MARGIN[t] * chars * CHAR_W_PX / 2 / CW_PX - 0.5)
+          bm = ceil(TRY_MARGIN[t] * lines * CHAR_H_PX / 2 / CH_PX - 0.5)
+          best_d = 1e30
+          best_k = 0
+          dummy = sum [k = 1:NX * NY] ((kc(k) == c && fits(c, k, am, bm)) ? \
+            (d = ((kx(k) - mx) * CW_PX)**2 + ((ky(k) - my) * CH_PX)**2, \
+             (d < best_d) ? (best_d = d, best_k = k, 0) : 0) : 0)
+          if (best_k > 0) {
+            placed = 1
+            NAMED = NAMED + 1
+            # Kept inside the window.
+            hw = chars * CHAR_W_PX * DX_PX / 2
+            hh = lines * CHAR_H_PX * DY_PX / 2
+            lx = clamp(GXV[kx(best_k)], X0 + hw, X1 - hw)
+            ly = clamp(GYV[ky(best_k)], Y0 + hh, Y1 - hh)
+            if (TRY_MARGIN[t] >= 1) {
+              set label r name at 10**lx, 10**ly center front textcolor rgb "#202020" font ",12"
+            } else {
+              set label r name at 10**lx, 10**ly center front textcolor rgb "#202020" font ",12" boxed
             }
           }
         }
