@@ -13,15 +13,20 @@
 #                   block 2  transition A, JG rising from AB, headed by AB
 #                   block 3  transition D            headed by BD
 #                   block 4  transition C            headed by AC
-# and writes the map to Regmap24.png. Where a display and an interactive gnuplot terminal
-# are available it also shows the map in a window.
+#   Regmap24.pts  operating points to mark, when present: the CSV of regmap24-classify or
+#                 plain "jg,jl" rows
+# and, where regmap24-classify is on PATH and the case is known, a classified grid of the
+# window that colours the flow regions behind the curves. It writes the map to
+# Regmap24.png. Where a display and an interactive gnuplot terminal are available it also
+# shows the map in a window.
 #
 # A triple point without a value stands as one line "? ?" in place of its block, so the
 # later blocks keep their index; "?" is read as a missing value. Points with a negative JL
 # (liquid flowing back, on upward slopes) cannot stand on a logarithmic axis and are left
 # out. A block without a single drawable point is left out of the plot command, because
-# gnuplot warns about such a block. The names of the flow regions are placed from the
-# curves themselves, so they follow the map whatever the fluids, the slope and the window.
+# gnuplot warns about such a block. The names of the flow regions are placed inside the
+# classified regions where there are some, else from the curves themselves, so they follow
+# the map whatever the fluids, the slope and the window.
 # This script may be edited freely: Regmap24 never writes it. The launcher wgnuplot.exe
 # uses a copy in the working directory before the one installed with it.
 

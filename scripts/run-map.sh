@@ -7,6 +7,10 @@
 # and gnuplot draws it through the launcher plot/wgnuplot.exe, with the plot script
 # plot/Regmap24.plt; a Regmap24.plt of your own in ./run is used in its place.
 #
+# The picture gets the regions coloured by point classification when regmap24-classify is
+# on PATH or has been built in build/run once (cmake --build --preset run --target
+# regmap24-classify); it is then kept up to date here.
+#
 # The build goes to build/run, quietly: CMake's output is kept in build/run/run-map.log and
 # shown only when the build fails. A later run rebuilds only what has changed, so the menu
 # comes at once. As root on a machine with apt-get, what the build and the picture need is
@@ -46,7 +50,9 @@ if [ ! -f build/run/build.ninja ]; then
     exit 1
   fi
 fi
-if ! cmake --build --preset run >"$log" 2>&1; then
+targets=(Regmap24)
+[ -x build/run/regmap24-classify ] && targets+=(regmap24-classify)
+if ! cmake --build build/run --target "${targets[@]}" >"$log" 2>&1; then
   cat "$log" >&2
   echo "run-map: the build failed (log: $root/$log)" >&2
   exit 1
@@ -63,7 +69,7 @@ fi
 
 # The program's own exit status is kept; the picture is looked for in any case.
 status=0
-(cd run && PATH="$root/plot:$PATH" "$root/build/run/Regmap24") || status=$?
+(cd run && PATH="$root/plot:$PATH:$root/build/run" "$root/build/run/Regmap24") || status=$?
 
 after=$(stat -c %y "$png" 2>/dev/null || true)
 if [ -s "$png" ] && [ "$after" != "$before" ]; then
