@@ -105,9 +105,9 @@ int run_program(ProgramEnvironment& env) {
   std::string failure;
   try {
     status = run(env);
-  } catch (const FileError& e) {
-    failure = e.what();
   } catch (const std::exception& e) {
+    // A FileError (an output file that cannot be opened or written), or anything else
+    // that ends the run early.
     failure = e.what();
   }
   env.console.finish();
