@@ -60,8 +60,8 @@ def test_classification_matches_the_command_on_a_grid(case):
             if row["regime"] == "NONE":
                 assert row[name] == "" and np.isnan(got), where
             else:
-                np.testing.assert_allclose(got, float(row[name]), rtol=1e-12, atol=0,
-                                           err_msg=f"{name} at {where}")
+                # The command writes the shortest text that reads back to the same double.
+                assert got == float(row[name]), f"{name} at {where}: {got!r} {row[name]}"
         assert row["gas_law"] == r.gas_law.flat[i], where
         assert row["liquid_law"] == r.liquid_law.flat[i], where
     # The grid crosses the whole map: the five regimes are compared, not one.
