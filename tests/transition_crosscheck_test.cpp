@@ -81,7 +81,7 @@ TEST(TransitionCrossCheckSharpness, APointMovedInItsFifthDigitFails) {
       return ok;
     };
     EXPECT_TRUE(all_pass(p)) << p.text;
-    for (double factor : {1 - 1e-4, 1 + 1e-4}) {
+    for (double factor : {1 - 3e-5, 1 + 3e-5}) {
       WrittenPoint moved = p;
       // C is stepped in JL and computes JG; the other curves are stepped in JG (or set
       // at PI/2) and compute JL.
