@@ -127,11 +127,15 @@ TEST_F(PlotRun, UpwardSlopeLeavesCurveCWithItsTriplePointOnly) {
   EXPECT_LT(std::stod(blocks[4][0].substr(14)), 0.0) << "AC: " << blocks[4][0];
 }
 
-// Without the script in the working directory gnuplot fails, and the launcher hands its
-// status on to the program, which reports it and still ends normally.
+// Without the script in the working directory and without one beside the launcher (a copy
+// of the launcher alone), gnuplot fails, and the launcher hands its status on to the
+// program, which reports it and still ends normally.
 TEST_F(PlotRun, MissingScriptIsReportedWithGnuplotsStatus) {
   fs::remove(dir_.path() + "/Regmap24.plt");
-  const ProcessRun r = run("0,0\n0,0\n");
+  const std::string bin = dir_.path() + "/bin";
+  fs::create_directory(bin);
+  fs::copy_file(std::string(kLauncherDir) + "/wgnuplot.exe", bin + "/wgnuplot.exe");
+  const ProcessRun r = run_process(dir_.path(), "0,0\n0,0\n", bin);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find(std::string(kFailure) + "  1"), std::string::npos);
   EXPECT_NE(r.err.find("Regmap24.plt"), std::string::npos) << r.err;
