@@ -1,8 +1,10 @@
 #include "transitions/classification.h"
 
+#include <algorithm>
 #include <boost/math/tools/toms748_solve.hpp>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "model/conversions.h"
 #include "model/flow_state.h"
@@ -30,11 +32,30 @@ constexpr std::uintmax_t kMaxSolverEvaluations = 60;
 // so the signs of the scan and of the bracket's ends agree with the balance evaluated by
 // the routines. The groups depend on the angle and the friction exponents alone, not on
 // the fluids, so one table serves every point and every thread.
+//
+// The entries are grouped in blocks of kBlock; for each block the table keeps the least
+// and the greatest AAV and BBV of its entries. Since a rounded product and a rounded
+// difference are monotone in each operand, for XL, XG >= 0 the balance at every entry of a
+// block lies between (least AAV) XL - (greatest BBV) XG - 4 GSINB and (greatest AAV) XL -
+// (least BBV) XG - 4 GSINB, each evaluated in that order. A block whose bounds share a
+// sign has that sign at every entry and is passed over; only the blocks where the sign
+// may change are scanned entry by entry, so the scan finds exactly the sign changes of a
+// scan of every entry, at a fraction of the cost.
+constexpr int kBlock = 16;
+constexpr int kBlocks = kScanIntervals / kBlock;  // the last block also holds the last entry
+static_assert(kScanIntervals % kBlock == 0);
+
 struct ScanTable {
   double angle[kScanIntervals + 1];
   double AAV[2][kScanIntervals + 1];  // [ITURBL]: 0 laminar, 1 turbulent
   double BBV[2][kScanIntervals + 1];  // [ITURBG]
+  double AAV_min[2][kBlocks], AAV_max[2][kBlocks];
+  double BBV_min[2][kBlocks], BBV_max[2][kBlocks];
 };
+
+// The entries of block b: [block_begin(b), block_end(b)).
+constexpr int block_begin(int b) { return b * kBlock; }
+constexpr int block_end(int b) { return b == kBlocks - 1 ? kScanIntervals + 1 : (b + 1) * kBlock; }
 
 ScanTable build_scan_table() {
   const FlowModelState saved = fm;
@@ -53,6 +74,22 @@ ScanTable build_scan_table() {
       BB();
       t.AAV[turbulent][i] = fm.AAV;
       t.BBV[turbulent][i] = fm.BBV;
+    }
+  }
+  for (int law = 0; law < 2; ++law) {
+    for (int k = 0; k < kBlocks; ++k) {
+      double a_min = t.AAV[law][block_begin(k)], a_max = a_min;
+      double b_min = t.BBV[law][block_begin(k)], b_max = b_min;
+      for (int i = block_begin(k) + 1; i < block_end(k); ++i) {
+        a_min = std::min(a_min, t.AAV[law][i]);
+        a_max = std::max(a_max, t.AAV[law][i]);
+        b_min = std::min(b_min, t.BBV[law][i]);
+        b_max = std::max(b_max, t.BBV[law][i]);
+      }
+      t.AAV_min[law][k] = a_min;
+      t.AAV_max[law][k] = a_max;
+      t.BBV_min[law][k] = b_min;
+      t.BBV_max[law][k] = b_max;
     }
   }
   fm = saved;
@@ -99,36 +136,65 @@ bool all_finite(const Classification& c) {
 
 int balance_roots(double& largest) {
   const ScanTable& t = scan_table();
-  const double* AAV = t.AAV[fm.ITURBL == 1 ? 1 : 0];
-  const double* BBV = t.BBV[fm.ITURBG == 1 ? 1 : 0];
+  const int liquid = fm.ITURBL == 1 ? 1 : 0;
+  const int gas = fm.ITURBG == 1 ? 1 : 0;
+  const double* AAV = t.AAV[liquid];
+  const double* BBV = t.BBV[gas];
   const double XL = fm.XL;
   const double XG = fm.XG;
   const double W = 4 * fm.GSINB;
+  // The balance at table entry i, bit for bit the value of balance(angle[i]).
+  const auto g = [&](int i) { return AAV[i] * XL - BBV[i] * XG - W; };
+  if (!(XL >= 0 && XG >= 0)) return 0;  // not finite, or not a point of positive velocities
 
   int roots = 0;
   int last = -1;  // the interval [angle[last], angle[last + 1]] of the largest root
-  double g_prev = AAV[0] * XL - BBV[0] * XG - W;
-  if (std::isnan(g_prev)) return 0;
-  for (int i = 1; i <= kScanIntervals; ++i) {
-    const double g = AAV[i] * XL - BBV[i] * XG - W;
-    if (std::isnan(g)) return 0;
-    if ((g > 0) != (g_prev > 0)) {
-      ++roots;
-      last = i - 1;
+  bool not_a_number = false;
+  bool positive = g(0) > 0;  // the sign of the last entry passed
+  for (int k = 0; k < kBlocks; ++k) {
+    const double upper = t.AAV_max[liquid][k] * XL - t.BBV_min[gas][k] * XG - W;
+    const double lower = t.AAV_min[liquid][k] * XL - t.BBV_max[gas][k] * XG - W;
+    not_a_number |= upper != upper || lower != lower;
+    if (lower > 0 || !(upper > 0)) {
+      // The whole block has one sign; a change can only come at its first entry.
+      const bool p = lower > 0;
+      if (p != positive && k > 0) {
+        ++roots;
+        last = block_begin(k) - 1;
+      }
+      positive = p;
+      continue;
     }
-    g_prev = g;
+    for (int i = block_begin(k); i < block_end(k); ++i) {
+      const double v = g(i);
+      not_a_number |= v != v;
+      const bool p = v > 0;
+      if (p != positive && i > 0) {
+        ++roots;
+        last = i - 1;
+      }
+      positive = p;
+    }
   }
-  if (roots == 0) return 0;
+  if (not_a_number || roots == 0) return 0;
 
   const double lo = t.angle[last];
   const double hi = t.angle[last + 1];
-  const double g_lo = AAV[last] * XL - BBV[last] * XG - W;
-  const double g_hi = AAV[last + 1] * XL - BBV[last + 1] * XG - W;
+  const double g_lo = g(last);
+  const double g_hi = g(last + 1);
   std::uintmax_t evaluations = kMaxSolverEvaluations;
+  // No angle of an earlier evaluation (perhaps under other laws) may pass for the last one.
+  fm.DELTA = std::numeric_limits<double>::quiet_NaN();
   const auto bracket = boost::math::tools::toms748_solve(
       balance, lo, hi, g_lo, g_hi, boost::math::tools::eps_tolerance<double>(kRootBits),
       evaluations);
-  largest = bracket.first + (bracket.second - bracket.first) / 2;
+  // The end of the final bracket at which the balance was evaluated last (fm.DELTA) when
+  // it is one of them, so that the state needs no further evaluation; otherwise its middle.
+  if (fm.DELTA == bracket.first || fm.DELTA == bracket.second) {
+    largest = fm.DELTA;
+  } else {
+    largest = bracket.first + (bracket.second - bracket.first) / 2;
+  }
   return roots;
 }
 
@@ -147,7 +213,7 @@ Classification classify_point(double JG, double JL) {
         roots = balance_roots(angle);
         if (roots == 0) return false;
         // The state of the equilibrium angle for CHREGM and the decisions.
-        balance(angle);
+        if (fm.DELTA != angle) balance(angle);
         return true;
       },
       [] { return CHREGM(); });
@@ -166,7 +232,7 @@ Classification classify_point(double JG, double JL) {
     double angle = 0;
     c.roots = balance_roots(angle);
     if (c.roots == 0) return c;
-    balance(angle);
+    if (fm.DELTA != angle) balance(angle);
     c.gas_law = law(fm.ITURBG);
     c.liquid_law = law(fm.ITURBL);
   }

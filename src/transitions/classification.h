@@ -14,7 +14,7 @@ namespace regmap {
 // interval. Two roots closer than one interval (0.0122 rad) would be missed as a pair; on
 // upward slopes the three roots of the balance lie much further apart except within a
 // hair of the fold where two of them merge.
-inline constexpr int kScanIntervals = 256;
+inline constexpr int kScanIntervals = 512;
 
 // Classifies (JG, JL) on the thread's flow model record. Needs the fluid, pipe and gravity
 // fields of `fm` as the program's set-up leaves them. Starts both phases on the turbulent

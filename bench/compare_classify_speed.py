@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""Times regmap24-classify against the Python fluids library on the same 100,000 operating
+points of the default case (air and water, 50 mm, horizontal): the command as a process,
+reading the rows from a file and writing its CSV (parsing and writing included), and
+fluids.two_phase.Taitel_Dukler_regime called once per point. Prints both throughputs and
+their ratio; exits 1 when the command is less than 10 times as fast.
+
+    /usr/bin/python3 bench/compare_classify_speed.py build/release/regmap24-classify
+"""
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from fluids.two_phase import Taitel_Dukler_regime
+
+RHO_G, RHO_L, MU_G, MU_L, D = 1.2, 1000.0, 1.812e-5, 1e-3, 0.05
+AREA = math.pi / 4 * D * D
+POINTS = 100_000
+REQUIRED_RATIO = 10.0
+
+
+def points():
+    # 250 x 400 logarithmic grid: JG 0.01-300 m/s, JL 0.003-30 m/s.
+    ng, nl = 250, 400
+    for j in range(nl):
+        jl = 0.003 * 10 ** (4 * j / (nl - 1))
+        for i in range(ng):
+            yield 0.01 * 30000 ** (i / (ng - 1)), jl
+
+
+def main():
+    command = sys.argv[1] if len(sys.argv) > 1 else "build/release/regmap24-classify"
+    pts = list(points())
+    assert len(pts) == POINTS
+    with tempfile.TemporaryDirectory() as tmp:
+        rows = os.path.join(tmp, "rows.csv")
+        with open(rows, "w") as f:
+            f.write("jg,jl\n")
+            f.writelines(f"{jg!r},{jl!r}\n" for jg, jl in pts)
+        out = os.path.join(tmp, "out.csv")
+        best = math.inf
+        for _ in range(3):
+            with open(out, "w") as sink:
+                start = time.perf_counter()
+                subprocess.run([command, rows], stdout=sink, check=True)
+                best = min(best, time.perf_counter() - start)
+        with open(out) as f:
+            lines = sum(1 for _ in f)
+        assert lines == POINTS + 1, lines
+
+    start = time.perf_counter()
+    for jg, jl in pts:
+        m = (RHO_G * jg + RHO_L * jl) * AREA
+        x = RHO_G * jg * AREA / m
+        Taitel_Dukler_regime(m, x, RHO_L, RHO_G, MU_L, MU_G, D, 0)
+    peer = time.perf_counter() - start
+
+    ours_rate = POINTS / best
+    peer_rate = POINTS / peer
+    ratio = ours_rate / peer_rate
+    print(f"regmap24-classify: {POINTS} points in {best:.3f} s, {ours_rate:,.0f} points/s "
+          "(process, parsing and writing included; best of 3)")
+    print(f"fluids Taitel_Dukler_regime: {POINTS} points in {peer:.3f} s, {peer_rate:,.0f} points/s")
+    print(f"ratio: {ratio:.1f} x (required: {REQUIRED_RATIO:.0f} x)")
+    return 0 if ratio >= REQUIRED_RATIO else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
