@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "driver/program_flow.h"
+#include "model/setup.h"
 #include "regmap24/regmap24.h"
 #include "support/traced_map.h"
 
@@ -82,7 +82,7 @@ bool other_curve_crosses(const TracedMap& m, int curve, double jg1, double jl1, 
   for (int other = 0; other < test::kTracedCurves; ++other) {
     const bool other_a = other == test::kCurveALower || other == test::kCurveAUpper;
     if (other == curve || (a && other_a)) continue;
-    const std::vector<test::TracedPoint>& pts = m.curves[other];
+    const std::vector<TracedPoint>& pts = m.curves[other];
     for (std::size_t i = 1; i < pts.size(); ++i) {
       if (segments_meet(std::log(jg1), std::log(jl1), std::log(jg2), std::log(jl2),
                         std::log(pts[i - 1].JG), std::log(pts[i - 1].JL), std::log(pts[i].JG),
@@ -131,7 +131,7 @@ TEST_P(ClassificationAcrossCurves, EveryCurvePointSeparatesItsTwoRegions) {
   std::vector<std::string> faults;
   for (int curve = 0; curve < test::kTracedCurves; ++curve) {
     const Sides s = sides(curve);
-    for (const test::TracedPoint& p : m.curves[curve]) {
+    for (const TracedPoint& p : m.curves[curve]) {
       if (!(p.JG >= w.JGMIN && p.JG <= w.JGMAX && p.JL > w.JLMIN && p.JL < w.JLMAX)) continue;
       if (near_triple_point(m, p.JG, p.JL)) continue;
       const bool in_jg = curve == test::kCurveC;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "driver/map_report.h"
 #include "support/curve_file.h"
 #include "support/test_support.h"
-#include "transitions/map_tracing.h"
 
 namespace regmap::test {
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/console.h"
+#include "driver/number_layout.h"
 #include "driver/output_file.h"
 #include "driver/program_flow.h"
 #include "model/flow_state.h"
@@ -73,8 +74,7 @@ TEST(TraceGuards, RatioOfOneGivesNoFirstGridPoint) {
                 t.summary.points_D + t.summary.points_C,
             0);
 
-  // B and both branches of A keep their head AB, D the placeholder in place of its head
-  // (written after the grid start), C its head AC.
+  // Every block keeps its head: AB for B and both branches of A, BD for D, AC for C.
   const CurveFile file = parse_curve_file(t.curve);
   EXPECT_TRUE(file.faults.empty());
   ASSERT_EQ(file.blocks.size(), 5u);
@@ -82,7 +82,9 @@ TEST(TraceGuards, RatioOfOneGivesNoFirstGridPoint) {
   EXPECT_EQ(file.blocks[0][0], "  3.165469E+00  1.700853E-01");  // reference run
   EXPECT_EQ(file.blocks[1][0], file.blocks[0][0]);
   EXPECT_EQ(file.blocks[2][0], file.blocks[0][0]);
-  EXPECT_EQ(file.blocks[3][0], kMissingPointLine);
+  EXPECT_EQ(file.blocks[3][0], format_real(t.triple.JGBD, kPointLayout) +
+                                  format_real(t.triple.JLBD, kPointLayout));
+  EXPECT_EQ(file.blocks[3][0], "  1.481017E+02  7.957720E+00");  // reference run
   EXPECT_FALSE(has_meaningless_number(t.curve));
 }
 

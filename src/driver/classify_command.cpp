@@ -13,11 +13,8 @@
 
 #include "driver/case_files.h"
 #include "driver/classify_io.h"
+#include "library/input_checks.h"
 #include "regmap24/regmap24.h"
-
-#ifndef REGMAP24_VERSION
-#define REGMAP24_VERSION "unknown"
-#endif
 
 namespace regmap {
 
@@ -146,7 +143,7 @@ int run_classify_command(int argc, char** argv) {
       "Grid mode (--grid): classifies a logarithmic grid of the map window and writes "
       "\"jg jl code\" lines for gnuplot.",
       kName};
-  app.set_version_flag("--version", std::string(kName) + " " + REGMAP24_VERSION);
+  app.set_version_flag("--version", std::string(kName) + " " + version());
 
   Fluids fluids;
   std::string case_path;
@@ -198,6 +195,8 @@ int run_classify_command(int argc, char** argv) {
     if (o_mu_l->count() > 0) fluids.liquid_viscosity = mu_l;
     if (o_d->count() > 0) fluids.diameter_m = diameter;
     if (o_incl->count() > 0) fluids.inclination_deg = incl;
+    // Fluids that the model cannot use are refused before any row is read.
+    require_usable(fluids);
 
     if (grid) {
       Window w;

@@ -12,6 +12,7 @@
 #include "driver/plotter.h"
 #include "driver/reply_reader.h"
 #include "model/flow_state.h"
+#include "model/setup.h"
 #include "transitions/map_tracing.h"
 #include "transitions/root_finder.h"
 
@@ -95,42 +96,6 @@ int run(ProgramEnvironment& env) {
 }
 
 }  // namespace
-
-void set_up_fluid(const double PFLU[6], FlowModelState& s) {
-  s.RHOG = PFLU[0];
-  s.RHOL = PFLU[1];
-  const double MUG = PFLU[2];
-  const double MUL = PFLU[3];
-  s.NUG = MUG / s.RHOG;
-  s.NUL = MUL / s.RHOL;
-  s.DIAM = PFLU[4] / 1000;
-  s.BETA = (s.PI / 180) * PFLU[5];
-}
-
-MapWindow map_window(const double PMAP[6]) {
-  MapWindow window;
-  window.JGMIN = PMAP[0];
-  window.JGMAX = PMAP[1];
-  window.JLMIN = PMAP[2];
-  window.JLMAX = PMAP[3];
-  window.RJG = std::pow(10.0, 1 / PMAP[4]);
-  window.RJL = std::pow(10.0, 1 / PMAP[5]);
-  return window;
-}
-
-void set_up_gravity_and_laws(FlowModelState& s) {
-  // The axial and the normal component of the weight difference per unit volume.
-  s.GRAV = kGravity;
-  s.GSINB = std::sin(s.BETA) * (s.RHOL - s.RHOG) * s.GRAV;
-  s.GCOSBD = std::cos(s.BETA) * (s.RHOL - s.RHOG) * s.GRAV * s.DIAM;
-  // Both phases start on the turbulent law.
-  s.CL = kTurbulentC;
-  s.CG = kTurbulentC;
-  s.NL = kTurbulentN;
-  s.NG = kTurbulentN;
-  s.ITURBL = 1;
-  s.ITURBG = 1;
-}
 
 int run_program(ProgramEnvironment& env) {
   int status = 1;

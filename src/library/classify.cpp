@@ -1,38 +1,19 @@
-// regmap::classify: the set-up of the thread's flow model record from the fluids, as the
-// program's set-up does it, and the classification of the point on it.
+// regmap::classify: the input checks, the set-up of the thread's flow model record from the
+// fluids exactly as the program's set-up does it (with the diameter in m), and the
+// classification of the point on it.
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "library/input_checks.h"
 #include "model/flow_state.h"
+#include "model/setup.h"
 #include "regmap24/regmap24.h"
 #include "transitions/classification.h"
 
 namespace regmap {
 
 namespace {
-
-// The program's set-up from the fluid menu, with the diameter given in m: PI, the fluids,
-// the kinematic viscosities, DIAM, BETA, the gravity terms, both phases turbulent.
-void set_up(const Fluids& f) {
-  fm = FlowModelState{};
-  fm.PI = 4 * std::atan(1.0);
-  fm.RHOG = f.gas_density;
-  fm.RHOL = f.liquid_density;
-  fm.NUG = f.gas_viscosity / fm.RHOG;
-  fm.NUL = f.liquid_viscosity / fm.RHOL;
-  fm.DIAM = f.diameter_m;
-  fm.BETA = (fm.PI / 180) * f.inclination_deg;
-  fm.GRAV = kGravity;
-  fm.GSINB = std::sin(fm.BETA) * (fm.RHOL - fm.RHOG) * fm.GRAV;
-  fm.GCOSBD = std::cos(fm.BETA) * (fm.RHOL - fm.RHOG) * fm.GRAV * fm.DIAM;
-  fm.CL = kTurbulentC;
-  fm.CG = kTurbulentC;
-  fm.NL = kTurbulentN;
-  fm.NG = kTurbulentN;
-  fm.ITURBL = 1;
-  fm.ITURBG = 1;
-}
 
 void require_velocity(double v, const char* name) {
   if (!std::isfinite(v)) throw std::invalid_argument(std::string(name) + ": not a finite number");
@@ -53,9 +34,15 @@ const char* regime_code(Regime regime) noexcept {
 }
 
 Classification classify(const Fluids& fluids, double jg, double jl) {
+  require_usable(fluids);
   require_velocity(jg, "jg");
   require_velocity(jl, "jl");
-  set_up(fluids);
+  double PFLU[6];
+  fluid_values(fluids, PFLU);
+  fm = FlowModelState{};
+  fm.PI = 4 * std::atan(1.0);
+  set_up_fluid(PFLU, DiameterUnit::Metre);
+  set_up_gravity_and_laws();
   return classify_point(jg, jl);
 }
 

@@ -1,12 +1,8 @@
 #include "transitions/map_tracing.h"
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 
-#include "driver/console.h"
-#include "driver/number_layout.h"
-#include "driver/output_file.h"
 #include "model/conversions.h"
 #include "model/flow_state.h"
 #include "model/geometry.h"
@@ -25,62 +21,46 @@ namespace {
 constexpr double kAngleMargin = 0.01;
 constexpr double kAngleTolerance = 1e-6;
 
+// Which way a curve steps along its grid from its first point.
+enum class GridDirection {
+  Up,    // the stepped velocity is multiplied by the grid ratio
+  Down,  // the stepped velocity is divided by the grid ratio
+};
+
 // The regime iteration of the tracer, with CHREGM deciding whether a pass is repeated.
 template <class Pass>
 RegimeOutcome iterate_point(Pass pass) {
   return iterate_regime(pass, [] { return CHREGM(); });
 }
 
-// The regime line of SORT for the expanded velocities: gas and liquid law letters, " JG=",
-// JG, " JL=", JL (scientific, width 10, 2 decimals); 30 columns.
-void regime_line(char* line, const DecimalExpansion& jg, const DecimalExpansion& jl) {
-  line[0] = fm.ITURBG == 1 ? 'T' : 'L';
-  line[1] = fm.ITURBL == 1 ? 'T' : 'L';
-  std::memcpy(line + 2, " JG=", 4);
-  format_real(line + 6, jg, kRegimeLayout);
-  std::memcpy(line + 16, " JL=", 4);
-  format_real(line + 20, jl, kRegimeLayout);
-}
-constexpr std::size_t kRegimeLineLength = 30;
-
 bool finite_pair(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
+// The current point of the record, with the friction laws now in force.
+TracedPoint current_point() { return TracedPoint{fm.JG, fm.JL, fm.ITURBG, fm.ITURBL}; }
 
 class Tracer {
  public:
-  Tracer(const MapWindow& w, TriplePoints& t, Console& c, LineWriter& f)
-      : w_(w), t_(t), console_(c), curve_(f) {}
+  Tracer(const MapWindow& w, TriplePoints& t, TraceReport& r) : w_(w), t_(t), report_(r) {}
 
   TraceSummary run() {
-    const bool ab = triple_point_AB();
-    if (ab) {
+    if (triple_point_AB()) {
       summary_.points_B = curve_B();
       summary_.points_A_lower = curve_A_lower();
       summary_.points_A_upper = curve_A_upper();
     } else {
-      console_.line("Point triple AB sans valeur : transitions B et A non tracees");
-      curve_.write_line(kMissingPointLine);
-      separator();
-      curve_.write_line(kMissingPointLine);
-      separator();
-      curve_.write_line(kMissingPointLine);
+      report_.block_head(CurveName::B, nullptr);
+      report_.block_head(CurveName::A_lower, nullptr);
+      report_.block_head(CurveName::A_upper, nullptr);
     }
     if (triple_point_BD()) {
       summary_.points_D = curve_D();
     } else {
-      // On a steep downward slope 4 GSINB exceeds AAV XL, the gas gradient is negative and
-      // has no root under the turbulent gas law; other causes are overflows of the model.
-      console_.line(fm.XG < 0 ? "Point triple BD sans valeur (gradient XG negatif) : "
-                                "transition D non tracee"
-                              : "Point triple BD sans valeur : transition D non tracee");
-      separator();
-      curve_.write_line(kMissingPointLine);
+      report_.block_head(CurveName::D, nullptr);
     }
     if (triple_point_AC()) {
       summary_.points_C = curve_C();
     } else {
-      console_.line("Point triple AC sans valeur : transition C non tracee");
-      separator();
-      curve_.write_line(kMissingPointLine);
+      report_.block_head(CurveName::C, nullptr);
     }
     return summary_;
   }
@@ -96,74 +76,48 @@ class Tracer {
     ++summary_.solves;
   }
 
-  void separator() {
-    curve_.write_line("");
-    curve_.write_line("");
+  void head(CurveName block, double jg, double jl) {
+    const TracedPoint p{jg, jl, fm.ITURBG, fm.ITURBL};
+    report_.block_head(block, &p);
   }
 
-  void write_pair(const DecimalExpansion& jg, const DecimalExpansion& jl) {
-    char line[28];
-    format_real(line, jg, kPointLayout);
-    format_real(line + 14, jl, kPointLayout);
-    curve_.write_line(std::string_view(line, sizeof line));
-  }
-  void write_pair(double jg, double jl) { write_pair(expand_real(jg), expand_real(jl)); }
-
-  // Writing a point: the regime line (SORT), then the pair (JG, JL). Each velocity is
-  // expanded once for both texts.
-  void write_point() {
-    const DecimalExpansion jg = expand_real(fm.JG);
-    const DecimalExpansion jl = expand_real(fm.JL);
-    char line[kRegimeLineLength];
-    regime_line(line, jg, jl);
-    console_.line(std::string_view(line, sizeof line));
-    write_pair(jg, jl);
-  }
-
-  void note_capped(RegimeOutcome o) {
-    if (o == RegimeOutcome::Capped) console_.line("Regime de frottement instable : dernier calcul retenu");
-  }
-
-  // The window test after a written point: the JG limits belong to the window, the JL
+  // The window test after a reported point: the JG limits belong to the window, the JL
   // limits do not.
   bool inside_window() const {
     return !(fm.JG < w_.JGMIN || fm.JG > w_.JGMAX || fm.JL <= w_.JLMIN || fm.JL >= w_.JLMAX);
   }
 
-  // Steps a curve: computes each point with `pass` under the regime iteration, writes it
+  // Steps a curve: computes each point with `pass` under the regime iteration, reports it
   // and steps the velocity `stepped` by `factor` until the point leaves the window.
   template <class Pass>
-  int step_curve(double& stepped, double factor, bool divide, const char* name, Pass pass) {
+  int step_curve(CurveName curve, double& stepped, double factor, GridDirection direction,
+                 Pass pass) {
     int points = 0;
     for (;;) {
       const RegimeOutcome o = iterate_point(pass);
       if (o == RegimeOutcome::NoValue) {
-        console_.line(name);
-        console_.append(" interrompue : point sans valeur");
+        report_.curve_stopped(curve, CurveStopped::PointWithoutValue);
         return points;
       }
-      note_capped(o);
-      write_point();
+      report_.curve_point(curve, o, current_point());
       ++points;
       if (!inside_window()) return points;
       if (points == kMaxCurvePoints) {
-        console_.line(name);
-        console_.append(" arretee : nombre de points maximal atteint");
+        report_.curve_stopped(curve, CurveStopped::PointLimit);
         return points;
       }
-      stepped = divide ? stepped / factor : stepped * factor;
+      stepped = direction == GridDirection::Down ? stepped / factor : stepped * factor;
     }
   }
 
   // Grid start: the first grid value R^k of a curve from the triple-point velocity v on
   // ratio r, into `stepped`. When it has none (a ratio of 1 or one so close to 1 that the
-  // exponent leaves the integer range), a console line says the curve is not traced and
-  // the block keeps only its head.
-  bool start_curve(double v, double r, GridStart start, const char* name, double& stepped) {
+  // exponent leaves the integer range), the curve is reported as not traced and its block
+  // keeps only its head.
+  bool start_curve(CurveName curve, double v, double r, GridStart start, double& stepped) {
     const std::optional<std::int32_t> k = grid_exponent(v, r, start);
     if (!k) {
-      console_.line(name);
-      console_.append(" non tracee : pas de premier point sur la grille");
+      report_.curve_not_traced(curve, CurveNotTraced::NoFirstGridPoint);
       return false;
     }
     stepped = integer_power(r, *k);
@@ -186,23 +140,21 @@ class Tracer {
       t_.JLAB = fm.JL;
       return fm.JG > 0 && finite_pair(fm.JG, fm.JL);
     });
-    console_.line("");
-    console_.line("Point triple AB");
-    if (o == RegimeOutcome::NoValue) return false;
-    note_capped(o);
-    SORT(console_);
-    write_pair(t_.JGAB, t_.JLAB);
+    if (o == RegimeOutcome::NoValue) {
+      report_.triple_point_missing(TriplePointName::AB, MissingTriplePoint::NoValue);
+      return false;
+    }
+    report_.triple_point(TriplePointName::AB, o, current_point());
+    head(CurveName::B, t_.JGAB, t_.JLAB);
     return true;
   }
 
   int curve_B() {
-    // The grid start writes nothing, so it may follow the heading.
-    console_.line("");
-    console_.line("Transition B");
-    if (!start_curve(t_.JGAB, w_.RJG, GridStart::Upward, "Transition B", fm.JG)) return 0;
+    report_.curve_heading(CurveName::B);
+    if (!start_curve(CurveName::B, t_.JGAB, w_.RJG, GridStart::Upward, fm.JG)) return 0;
     // DELTA stays PI/2 with the geometry of the last pass at AB; AA and BB are rerun at
     // every pass so that they belong to the friction laws in force.
-    return step_curve(fm.JG, w_.RJG, false, "Transition B", [] {
+    return step_curve(CurveName::B, fm.JG, w_.RJG, GridDirection::Up, [] {
       liquid_from_momentum_balance();
       return finite_pair(fm.JG, fm.JL);
     });
@@ -226,20 +178,23 @@ class Tracer {
   }
 
   int curve_A_lower() {
-    separator();
-    write_pair(t_.JGAB, t_.JLAB);
-    console_.line("");
-    console_.line("Transition A");
-    if (!start_curve(t_.JGAB, w_.RJG, GridStart::Downward, "Transition A", fm.JG)) return 0;
-    return step_curve(fm.JG, w_.RJG, true, "Transition A", [this] { return point_on_A(); });
+    head(CurveName::A_lower, t_.JGAB, t_.JLAB);
+    report_.curve_heading(CurveName::A_lower);
+    if (!start_curve(CurveName::A_lower, t_.JGAB, w_.RJG, GridStart::Downward, fm.JG)) {
+      return 0;
+    }
+    return step_curve(CurveName::A_lower, fm.JG, w_.RJG, GridDirection::Down,
+                      [this] { return point_on_A(); });
   }
 
   int curve_A_upper() {
-    separator();
-    write_pair(t_.JGAB, t_.JLAB);
-    console_.line("");
-    if (!start_curve(t_.JGAB, w_.RJG, GridStart::Upward, "Transition A", fm.JG)) return 0;
-    return step_curve(fm.JG, w_.RJG, false, "Transition A", [this] { return point_on_A(); });
+    head(CurveName::A_upper, t_.JGAB, t_.JLAB);
+    report_.curve_heading(CurveName::A_upper);
+    if (!start_curve(CurveName::A_upper, t_.JGAB, w_.RJG, GridStart::Upward, fm.JG)) {
+      return 0;
+    }
+    return step_curve(CurveName::A_upper, fm.JG, w_.RJG, GridDirection::Up,
+                      [this] { return point_on_A(); });
   }
 
   bool triple_point_BD() {
@@ -253,40 +208,37 @@ class Tracer {
       AA();
       BB();
       XLXG1();
-      // With a steep downward slope 4 GSINB exceeds AAV XL: the gas gradient is negative
-      // and has no root under the turbulent gas law.
       XGJG();
       t_.JGBD = fm.JG;
       return finite_pair(fm.JG, fm.JL);
     });
-    console_.line("");
-    console_.line("Point triple BD");
-    if (o == RegimeOutcome::NoValue) return false;
-    note_capped(o);
-    SORT(console_);
+    if (o == RegimeOutcome::NoValue) {
+      // On a steep downward slope 4 GSINB exceeds AAV XL: the gas gradient is negative
+      // and has no root under the turbulent gas law. Other causes are overflows of the
+      // model.
+      report_.triple_point_missing(TriplePointName::BD, fm.XG < 0
+                                                            ? MissingTriplePoint::NegativeXG
+                                                            : MissingTriplePoint::NoValue);
+      return false;
+    }
+    report_.triple_point(TriplePointName::BD, o, current_point());
     return true;
   }
 
   int curve_D() {
-    console_.line("");
-    console_.line("Transition D");
+    report_.curve_heading(CurveName::D);
     // A negative JGBD (the laminar gas law at a steep downward slope) has no logarithm for
-    // the grid start. The head of the block would come after the grid start, so the
-    // placeholder stands in for it.
-    bool started = false;
+    // the grid start, and the placeholder stands for the head of the block.
     if (!(t_.JGBD > 0)) {
-      console_.line("Transition D non tracee : JG du point triple BD negatif ou nul");
-    } else {
-      started = start_curve(t_.JGBD, w_.RJG, GridStart::Downward, "Transition D", fm.JG);
-    }
-    if (!started) {
-      separator();
-      curve_.write_line(kMissingPointLine);
+      report_.curve_not_traced(CurveName::D, CurveNotTraced::TriplePointJGNotPositive);
+      report_.block_head(CurveName::D, nullptr);
       return 0;
     }
-    separator();
-    write_pair(t_.JGBD, t_.JLBD);
-    return step_curve(fm.JG, w_.RJG, true, "Transition D", [this] {
+    const bool started =
+        start_curve(CurveName::D, t_.JGBD, w_.RJG, GridStart::Downward, fm.JG);
+    head(CurveName::D, t_.JGBD, t_.JLBD);
+    if (!started) return 0;
+    return step_curve(CurveName::D, fm.JG, w_.RJG, GridDirection::Down, [this] {
       JGXG();
       solve(TD);
       XLJL();
@@ -301,27 +253,25 @@ class Tracer {
     });
     t_.JLAC = fm.JL;
     t_.JGAC = fm.JG;
-    console_.line("");
-    console_.line("Point triple AC");
-    if (o == RegimeOutcome::NoValue) return false;
-    note_capped(o);
-    SORT(console_);
-    separator();
-    write_pair(t_.JGAC, t_.JLAC);
+    if (o == RegimeOutcome::NoValue) {
+      report_.triple_point_missing(TriplePointName::AC, MissingTriplePoint::NoValue);
+      return false;
+    }
+    report_.triple_point(TriplePointName::AC, o, current_point());
+    head(CurveName::C, t_.JGAC, t_.JLAC);
     return true;
   }
 
   int curve_C() {
-    console_.line("");
-    console_.line("Transition C");
+    report_.curve_heading(CurveName::C);
     // The liquid flowing back at AC (an upward slope) leaves no logarithm for the grid
     // start; the block keeps its head AC.
     if (!(t_.JLAC > 0)) {
-      console_.line("Transition C non tracee : JL du point triple AC negatif ou nul");
+      report_.curve_not_traced(CurveName::C, CurveNotTraced::TriplePointJLNotPositive);
       return 0;
     }
-    if (!start_curve(t_.JLAC, w_.RJL, GridStart::Liquid, "Transition C", fm.JL)) return 0;
-    return step_curve(fm.JL, w_.RJL, true, "Transition C", [this] {
+    if (!start_curve(CurveName::C, t_.JLAC, w_.RJL, GridStart::Liquid, fm.JL)) return 0;
+    return step_curve(CurveName::C, fm.JL, w_.RJL, GridDirection::Down, [this] {
       JLREL();
       JLXL();
       solve(TC);
@@ -331,22 +281,14 @@ class Tracer {
 
   const MapWindow& w_;
   TriplePoints& t_;
-  Console& console_;
-  LineWriter& curve_;
+  TraceReport& report_;
   TraceSummary summary_;
 };
 
 }  // namespace
 
-void SORT(Console& console) {
-  char line[kRegimeLineLength];
-  regime_line(line, expand_real(fm.JG), expand_real(fm.JL));
-  console.line(std::string_view(line, sizeof line));
-}
-
-TraceSummary trace_map(const MapWindow& window, TriplePoints& triple, Console& console,
-                       LineWriter& curve) {
-  return Tracer(window, triple, console, curve).run();
+TraceSummary trace_map(const MapWindow& window, TriplePoints& triple, TraceReport& report) {
+  return Tracer(window, triple, report).run();
 }
 
 }  // namespace regmap

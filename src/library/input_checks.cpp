@@ -1,0 +1,98 @@
+#include "library/input_checks.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "model/input_rules.h"
+
+namespace regmap {
+
+namespace {
+
+constexpr const char* kFluidFields[6] = {"gas_density",      "liquid_density", "gas_viscosity",
+                                         "liquid_viscosity", "diameter_m",     "inclination_deg"};
+constexpr const char* kWindowFields[6] = {"jg_min", "jg_max",
+                                          "jl_min", "jl_max",
+                                          "points_per_decade_gas", "points_per_decade_liquid"};
+
+const char* english_reason(const Refusal& r) {
+  switch (r.rule) {
+    case InputRule::GasDensityPositive:
+    case InputRule::GasViscosityPositive:
+    case InputRule::LiquidViscosityPositive:
+    case InputRule::DiameterPositive:
+    case InputRule::MinimumPositive:
+    case InputRule::PointsPositive:
+      return "must be above 0";
+    case InputRule::LiquidDensityAboveGas:
+      return "must be above the gas density";
+    case InputRule::InclinationBetweenLimits:
+      return "must lie strictly between -90 and 90 degrees";
+    case InputRule::GasKinematicViscosityUsable:
+      return "the gas kinematic viscosity (viscosity / density) is zero or infinite";
+    case InputRule::LiquidKinematicViscosityUsable:
+      return "the liquid kinematic viscosity (viscosity / density) is zero or infinite";
+    case InputRule::DiameterAboveZeroInMetres:
+      return "too small: zero once converted to m";
+    case InputRule::GravityTermUsable:
+      return "the gravity term (liquid density - gas density) x g x diameter is zero or "
+             "infinite";
+    case InputRule::MaximumAboveMinimum:
+      return r.item == 2 ? "must be above jg_min" : "must be above jl_min";
+    case InputRule::PointsAtMost:
+      return "must be at most 1000000";
+    case InputRule::PointsRatioFinite:
+      return "too small: 10^(1/points per decade) overflows";
+    case InputRule::GridStepsAtMost:
+      return "too many points: points per decade x decades of the window must be at most "
+             "100000";
+  }
+  return "";
+}
+
+void require_none(const Refusals& refusals, const char* const fields[6]) {
+  if (refusals.empty()) return;
+  std::string message;
+  for (int i = 0; i < refusals.count; ++i) {
+    const Refusal& r = refusals.list[i];
+    if (i > 0) message += "; ";
+    message += fields[r.item - 1];
+    message += ": ";
+    message += english_reason(r);
+  }
+  throw std::invalid_argument(message);
+}
+
+}  // namespace
+
+void fluid_values(const Fluids& f, double v[6]) {
+  v[0] = f.gas_density;
+  v[1] = f.liquid_density;
+  v[2] = f.gas_viscosity;
+  v[3] = f.liquid_viscosity;
+  v[4] = f.diameter_m;
+  v[5] = f.inclination_deg;
+}
+
+void window_values(const Window& w, double v[6]) {
+  v[0] = w.jg_min;
+  v[1] = w.jg_max;
+  v[2] = w.jl_min;
+  v[3] = w.jl_max;
+  v[4] = w.points_per_decade_gas;
+  v[5] = w.points_per_decade_liquid;
+}
+
+void require_usable(const Fluids& fluids) {
+  double v[6];
+  fluid_values(fluids, v);
+  require_none(fluid_refusals(v, DiameterUnit::Metre), kFluidFields);
+}
+
+void require_usable(const Window& window) {
+  double v[6];
+  window_values(window, v);
+  require_none(map_refusals(v), kWindowFields);
+}
+
+}  // namespace regmap
