@@ -19,14 +19,24 @@ inline const char* const kTracedCurveNames[kTracedCurves] = {"B", "A lower", "A 
 
 struct TracedMap {
   std::vector<TracedPoint> curves[kTracedCurves];  // without the triple points at the heads
+  std::vector<TracedPoint> heads[kTracedCurves];   // the head of each block, when it has one
   TriplePoints triple;
+
+  // The line that the plot draws for a curve: its head, then its points.
+  std::vector<TracedPoint> polyline(int curve) const {
+    std::vector<TracedPoint> line = heads[curve];
+    line.insert(line.end(), curves[curve].begin(), curves[curve].end());
+    return line;
+  }
 };
 
 class CurveCollector final : public TraceReport {
  public:
   void triple_point(TriplePointName, RegimeOutcome, const TracedPoint&) override {}
   void triple_point_missing(TriplePointName, MissingTriplePoint) override {}
-  void block_head(CurveName, const TracedPoint*) override {}
+  void block_head(CurveName block, const TracedPoint* head) override {
+    if (head != nullptr) map.heads[static_cast<int>(block)].push_back(*head);
+  }
   void curve_heading(CurveName) override {}
   void curve_point(CurveName curve, RegimeOutcome, const TracedPoint& p) override {
     map.curves[static_cast<int>(curve)].push_back(p);
