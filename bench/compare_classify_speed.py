@@ -2,13 +2,16 @@
 """Times regmap24-classify against the Python fluids library on the same 100,000 operating
 points of the default case (air and water, 50 mm, horizontal): the command as a process,
 reading the rows from a file and writing its CSV (parsing and writing included), and
-fluids.two_phase.Taitel_Dukler_regime called once per point. Prints both throughputs and
-their ratio; exits 1 when the command is less than 10 times as fast.
+fluids.two_phase.Taitel_Dukler_regime called once per point. Prints both throughputs, in
+processor time (user + system: what each spends, whatever else the machine runs) and in
+elapsed time, and their ratios; exits 1 when the command is less than 10 times as fast in
+processor time.
 
     /usr/bin/python3 bench/compare_classify_speed.py build/release/regmap24-classify
 """
 import math
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -41,31 +44,36 @@ def main():
             f.write("jg,jl\n")
             f.writelines(f"{jg!r},{jl!r}\n" for jg, jl in pts)
         out = os.path.join(tmp, "out.csv")
-        best = math.inf
+        best = best_cpu = math.inf
         for _ in range(3):
             with open(out, "w") as sink:
+                before = resource.getrusage(resource.RUSAGE_CHILDREN)
                 start = time.perf_counter()
                 subprocess.run([command, rows], stdout=sink, check=True)
                 best = min(best, time.perf_counter() - start)
+                after = resource.getrusage(resource.RUSAGE_CHILDREN)
+                best_cpu = min(best_cpu, after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
         with open(out) as f:
             lines = sum(1 for _ in f)
         assert lines == POINTS + 1, lines
 
     start = time.perf_counter()
+    start_cpu = time.process_time()
     for jg, jl in pts:
         m = (RHO_G * jg + RHO_L * jl) * AREA
         x = RHO_G * jg * AREA / m
         Taitel_Dukler_regime(m, x, RHO_L, RHO_G, MU_L, MU_G, D, 0)
+    peer_cpu = time.process_time() - start_cpu
     peer = time.perf_counter() - start
 
-    ours_rate = POINTS / best
-    peer_rate = POINTS / peer
-    ratio = ours_rate / peer_rate
-    print(f"regmap24-classify: {POINTS} points in {best:.3f} s, {ours_rate:,.0f} points/s "
+    print(f"regmap24-classify: {POINTS} points, processor {best_cpu:.3f} s, elapsed {best:.3f} s "
           "(process, parsing and writing included; best of 3)")
-    print(f"fluids Taitel_Dukler_regime: {POINTS} points in {peer:.3f} s, {peer_rate:,.0f} points/s")
-    print(f"ratio: {ratio:.1f} x (required: {REQUIRED_RATIO:.0f} x)")
-    return 0 if ratio >= REQUIRED_RATIO else 1
+    print(f"fluids Taitel_Dukler_regime: {POINTS} points, processor {peer_cpu:.3f} s, elapsed {peer:.3f} s")
+    ratio_cpu = peer_cpu / best_cpu
+    ratio = peer / best
+    print(f"throughput ratio: {ratio_cpu:.1f} x in processor time, {ratio:.1f} x elapsed "
+          f"(required: {REQUIRED_RATIO:.0f} x)")
+    return 0 if ratio_cpu >= REQUIRED_RATIO else 1
 
 
 if __name__ == "__main__":

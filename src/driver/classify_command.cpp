@@ -13,7 +13,9 @@
 
 #include "driver/case_files.h"
 #include "driver/classify_io.h"
+#include "library/classification_setup.h"
 #include "library/input_checks.h"
+#include "transitions/classification.h"
 #include "regmap24/regmap24.h"
 
 namespace regmap {
@@ -41,7 +43,12 @@ int finish(OutputBuffer& out, int status) {
   return status;
 }
 
+// The rows and the grid points are classified on one set-up of the thread's record (rows
+// have been checked to be finite velocities above 0): the same numbers as
+// regmap::classify gives point by point, without checking and setting up the fluids anew
+// for each row.
 int classify_rows(const Fluids& fluids, int fd, OutputBuffer& out) {
+  set_up_classification(fluids);
   LineReader reader(fd);
   out.put(kCsvHeader);
   int status = 0;
@@ -61,7 +68,7 @@ int classify_rows(const Fluids& fluids, int fd, OutputBuffer& out) {
       status = kBadInput;
       continue;
     }
-    write_csv_row(out, row.jg, row.jl, classify(fluids, row.jg, row.jl));
+    write_csv_row(out, row.jg, row.jl, classify_point(row.jg, row.jl));
     if (out.error() != 0) break;
   }
   if (reader.error() != 0) {
@@ -102,6 +109,7 @@ int classify_grid(const Fluids& fluids, const Window& w, double density, bool cs
   if (!make_axis(w.jg_min, w.jg_max, density, "jg", g) || !make_axis(w.jl_min, w.jl_max, density, "jl", l)) {
     return kBadInput;
   }
+  set_up_classification(fluids);
   if (csv) {
     out.put(kCsvHeader);
   } else {
@@ -111,7 +119,7 @@ int classify_grid(const Fluids& fluids, const Window& w, double density, bool cs
     const double jl = l.at(j);
     for (long i = 0; i <= g.intervals; ++i) {
       const double jg = g.at(i);
-      const Classification c = classify(fluids, jg, jl);
+      const Classification c = classify_point(jg, jl);
       if (csv) {
         write_csv_row(out, jg, jl, c);
       } else {

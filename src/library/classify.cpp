@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "library/classification_setup.h"
 #include "library/input_checks.h"
 #include "model/flow_state.h"
 #include "model/setup.h"
@@ -33,16 +34,20 @@ const char* regime_code(Regime regime) noexcept {
   return "?";
 }
 
-Classification classify(const Fluids& fluids, double jg, double jl) {
+void set_up_classification(const Fluids& fluids) {
   require_usable(fluids);
-  require_velocity(jg, "jg");
-  require_velocity(jl, "jl");
   double PFLU[6];
   fluid_values(fluids, PFLU);
   fm = FlowModelState{};
   fm.PI = 4 * std::atan(1.0);
   set_up_fluid(PFLU, DiameterUnit::Metre);
   set_up_gravity_and_laws();
+}
+
+Classification classify(const Fluids& fluids, double jg, double jl) {
+  require_velocity(jg, "jg");
+  require_velocity(jl, "jl");
+  set_up_classification(fluids);
   return classify_point(jg, jl);
 }
 

@@ -41,9 +41,13 @@ constexpr std::uintmax_t kMaxSolverEvaluations = 60;
 // sign has that sign at every entry and is passed over; only the blocks where the sign
 // may change are scanned entry by entry, so the scan finds exactly the sign changes of a
 // scan of every entry, at a fraction of the cost.
+// The blocks are grouped again in super-blocks of kBlocksPerSuper with bounds of their own,
+// so most of the table is passed over four blocks' bounds at a time.
 constexpr int kBlock = 16;
 constexpr int kBlocks = kScanIntervals / kBlock;  // the last block also holds the last entry
-static_assert(kScanIntervals % kBlock == 0);
+constexpr int kBlocksPerSuper = 8;
+constexpr int kSupers = kBlocks / kBlocksPerSuper;
+static_assert(kScanIntervals % kBlock == 0 && kBlocks % kBlocksPerSuper == 0);
 
 struct ScanTable {
   double angle[kScanIntervals + 1];
@@ -51,6 +55,8 @@ struct ScanTable {
   double BBV[2][kScanIntervals + 1];  // [ITURBG]
   double AAV_min[2][kBlocks], AAV_max[2][kBlocks];
   double BBV_min[2][kBlocks], BBV_max[2][kBlocks];
+  double super_AAV_min[2][kSupers], super_AAV_max[2][kSupers];
+  double super_BBV_min[2][kSupers], super_BBV_max[2][kSupers];
 };
 
 // The entries of block b: [block_begin(b), block_end(b)).
@@ -90,6 +96,21 @@ ScanTable build_scan_table() {
       t.AAV_max[law][k] = a_max;
       t.BBV_min[law][k] = b_min;
       t.BBV_max[law][k] = b_max;
+    }
+    for (int q = 0; q < kSupers; ++q) {
+      const int first = q * kBlocksPerSuper;
+      double a_min = t.AAV_min[law][first], a_max = t.AAV_max[law][first];
+      double b_min = t.BBV_min[law][first], b_max = t.BBV_max[law][first];
+      for (int k = first + 1; k < first + kBlocksPerSuper; ++k) {
+        a_min = std::min(a_min, t.AAV_min[law][k]);
+        a_max = std::max(a_max, t.AAV_max[law][k]);
+        b_min = std::min(b_min, t.BBV_min[law][k]);
+        b_max = std::max(b_max, t.BBV_max[law][k]);
+      }
+      t.super_AAV_min[law][q] = a_min;
+      t.super_AAV_max[law][q] = a_max;
+      t.super_BBV_min[law][q] = b_min;
+      t.super_BBV_max[law][q] = b_max;
     }
   }
   fm = saved;
@@ -151,29 +172,42 @@ int balance_roots(double& largest) {
   int last = -1;  // the interval [angle[last], angle[last + 1]] of the largest root
   bool not_a_number = false;
   bool positive = g(0) > 0;  // the sign of the last entry passed
-  for (int k = 0; k < kBlocks; ++k) {
-    const double upper = t.AAV_max[liquid][k] * XL - t.BBV_min[gas][k] * XG - W;
-    const double lower = t.AAV_min[liquid][k] * XL - t.BBV_max[gas][k] * XG - W;
+  // A stretch from entry `first` on whose bounds share a sign has that sign at every
+  // entry: a change can only come at its first entry. Returns false when the bounds leave
+  // the sign open.
+  const auto one_sign = [&](double upper, double lower, int first) {
     not_a_number |= upper != upper || lower != lower;
-    if (lower > 0 || !(upper > 0)) {
-      // The whole block has one sign; a change can only come at its first entry.
-      const bool p = lower > 0;
-      if (p != positive && k > 0) {
-        ++roots;
-        last = block_begin(k) - 1;
-      }
-      positive = p;
+    if (!(lower > 0) && upper > 0) return false;
+    const bool p = lower > 0;
+    if (p != positive && first > 0) {
+      ++roots;
+      last = first - 1;
+    }
+    positive = p;
+    return true;
+  };
+  for (int q = 0; q < kSupers; ++q) {
+    const int first_block = q * kBlocksPerSuper;
+    if (one_sign(t.super_AAV_max[liquid][q] * XL - t.super_BBV_min[gas][q] * XG - W,
+                 t.super_AAV_min[liquid][q] * XL - t.super_BBV_max[gas][q] * XG - W,
+                 block_begin(first_block))) {
       continue;
     }
-    for (int i = block_begin(k); i < block_end(k); ++i) {
-      const double v = g(i);
-      not_a_number |= v != v;
-      const bool p = v > 0;
-      if (p != positive && i > 0) {
-        ++roots;
-        last = i - 1;
+    for (int k = first_block; k < first_block + kBlocksPerSuper; ++k) {
+      if (one_sign(t.AAV_max[liquid][k] * XL - t.BBV_min[gas][k] * XG - W,
+                   t.AAV_min[liquid][k] * XL - t.BBV_max[gas][k] * XG - W, block_begin(k))) {
+        continue;
       }
-      positive = p;
+      for (int i = block_begin(k); i < block_end(k); ++i) {
+        const double v = g(i);
+        not_a_number |= v != v;
+        const bool p = v > 0;
+        if (p != positive && i > 0) {
+          ++roots;
+          last = i - 1;
+        }
+        positive = p;
+      }
     }
   }
   if (not_a_number || roots == 0) return 0;
