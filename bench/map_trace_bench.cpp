@@ -1,6 +1,7 @@
 // Map tracing with all menu defaults: the three triple points and the five curves, the
 // console into a sink that discards it and the curve file into a writer that does the
 // same. Reports the criterion evaluations per second (24 per solve of the root finder).
+// Also the library's trace() of the same map.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "driver/output_file.h"
 #include "driver/program_flow.h"
 #include "model/flow_state.h"
+#include "regmap24/regmap24.h"
 #include "transitions/map_tracing.h"
 #include "transitions/root_finder.h"
 
@@ -49,6 +51,16 @@ void BM_DefaultMapTrace(benchmark::State& state) {
       static_cast<double>(solves) * kEvaluationsPerSolve, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DefaultMapTrace)->Unit(benchmark::kMicrosecond);
+
+// The same map through the library: input checks, set-up of the thread's record, and the
+// points collected into the vectors of a regmap::Map.
+void BM_LibraryTrace(benchmark::State& state) {
+  for (auto _ : state) {
+    regmap::Map map = regmap::trace();
+    benchmark::DoNotOptimize(map);
+  }
+}
+BENCHMARK(BM_LibraryTrace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace regmap

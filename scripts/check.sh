@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Regmap24 and passes every test: the optimised build with its unit and end-to-end
-# tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# bounded fuzzing run of the reply reader. Installs what a fresh Debian machine lacks.
+# tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded
+# fuzzing run of the reply reader, and the library's test of tracing on several threads
+# under ThreadSanitizer. Installs what a fresh Debian machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,3 +58,8 @@ echo "== sanitizer build and tests"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j "$jobs"
+
+echo "== ThreadSanitizer build of the library and its test of tracing on several threads"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs"

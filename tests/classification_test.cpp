@@ -13,6 +13,7 @@
 #include "model/geometry.h"
 #include "model/groups.h"
 #include "model/regime.h"
+#include "library/classification_setup.h"
 #include "regmap24/regmap24.h"
 #include "transitions/classification.h"
 
@@ -109,9 +110,15 @@ TEST(Classify, EquilibriumUnderSelfConsistentLaws) {
   for (double deg : {0.0, 10.0, -1.0, -10.0}) {
     for (double jg : {0.02, 0.3, 5.0, 80.0}) {
       for (double jl : {0.004, 0.05, 0.7, 9.0}) {
-        const Classification c = classify(inclined(deg), jg, jl);
+        // The library's classification on the thread's record, which is then left in the
+        // state of the point: the gradients of its laws.
+        set_up_classification(inclined(deg));
+        const Classification c = classify_point(jg, jl);
         ASSERT_EQ(c.status, ClassificationStatus::Ok) << deg << " " << jg << " " << jl;
-        // classify leaves the record of the point: the gradients of its laws.
+        const Classification public_result = classify(inclined(deg), jg, jl);
+        EXPECT_EQ(public_result.DELTA, c.DELTA);
+        set_up_classification(inclined(deg));
+        classify_point(jg, jl);
         const double scale = std::fabs(fm.AAV * fm.XL) + std::fabs(fm.BBV * fm.XG) + 4 * std::fabs(fm.GSINB);
         EXPECT_LT(std::fabs(balance_at(c.DELTA, c.gas_law, c.liquid_law)), 1e-9 * scale)
             << deg << " " << jg << " " << jl;
@@ -126,7 +133,8 @@ TEST(Classify, EquilibriumUnderSelfConsistentLaws) {
 // Uphill with fast gas and little liquid the balance has three roots: a thick layer held
 // back by gravity, and two thin ones carried by the gas. The thinnest layer is taken.
 TEST(Classify, ThinnestOfThreeLayersUphill) {
-  const Classification c = classify(inclined(-10), 38.167789096181785, 0.0047546795773833412);
+  set_up_classification(inclined(-10));
+  const Classification c = classify_point(38.167789096181785, 0.0047546795773833412);
   ASSERT_EQ(c.status, ClassificationStatus::Ok);
   EXPECT_EQ(c.roots, 3);
   EXPECT_EQ(c.regime, Regime::Annular);
@@ -156,26 +164,43 @@ TEST(Classify, BlockScanFindsEverySignChangeOfTheTable) {
   const double PI = 4 * std::atan(1.0);
   const double a = 0.01, b = PI - 0.01;
   for (double deg : {0.0, 30.0, -0.5, -10.0, -45.0}) {
-    for (int i = 0; i <= 24; ++i) {
-      for (int j = 0; j <= 24; ++j) {
-        const double jg = 0.005 * std::pow(1e5, i / 24.0), jl = 0.005 * std::pow(1e4, j / 24.0);
-        classify(inclined(deg), jg, jl);  // the set-up of the case
-        fm.JG = jg;
-        fm.JL = jl;
-        JGXG();
-        JLXL();
-        double largest = 0;
-        const int roots = balance_roots(largest);
-        int changes = 0;
-        const FrictionLaw gas = fm.ITURBG ? FrictionLaw::Turbulent : FrictionLaw::Laminar;
-        const FrictionLaw liquid = fm.ITURBL ? FrictionLaw::Turbulent : FrictionLaw::Laminar;
-        double prev = balance_at(a, gas, liquid);
-        for (int k = 1; k <= kScanIntervals; ++k) {
-          const double g = balance_at(k == kScanIntervals ? b : a + (b - a) * k / kScanIntervals, gas, liquid);
-          changes += (g > 0) != (prev > 0);
-          prev = g;
+    for (int laws = 0; laws < 4; ++laws) {
+      const FrictionLaw gas = laws & 1 ? FrictionLaw::Laminar : FrictionLaw::Turbulent;
+      const FrictionLaw liquid = laws & 2 ? FrictionLaw::Laminar : FrictionLaw::Turbulent;
+      for (int i = 0; i <= 16; ++i) {
+        for (int j = 0; j <= 16; ++j) {
+          const double jg = 0.005 * std::pow(1e5, i / 16.0), jl = 0.005 * std::pow(1e4, j / 16.0);
+          set_up_classification(inclined(deg));
+          fm.ITURBG = gas == FrictionLaw::Turbulent;
+          fm.CG = fm.ITURBG ? kTurbulentC : kLaminarC;
+          fm.NG = fm.ITURBG ? kTurbulentN : kLaminarN;
+          fm.ITURBL = liquid == FrictionLaw::Turbulent;
+          fm.CL = fm.ITURBL ? kTurbulentC : kLaminarC;
+          fm.NL = fm.ITURBL ? kTurbulentN : kLaminarN;
+          fm.JG = jg;
+          fm.JL = jl;
+          JGXG();
+          JLXL();
+          double largest = 0;
+          const int roots = balance_roots(largest);
+          int changes = 0;
+          double last = 0;
+          double prev = balance_at(a, gas, liquid);
+          for (int k = 1; k <= kScanIntervals; ++k) {
+            const double x = k == kScanIntervals ? b : a + (b - a) * k / kScanIntervals;
+            const double g = balance_at(x, gas, liquid);
+            if ((g > 0) != (prev > 0)) {
+              ++changes;
+              last = x;
+            }
+            prev = g;
+          }
+          EXPECT_EQ(roots, changes) << deg << " deg, laws " << laws << ", jg " << jg << ", jl " << jl;
+          if (roots > 0) {
+            EXPECT_LE(largest, last) << deg << " deg, laws " << laws << ", jg " << jg << ", jl " << jl;
+            EXPECT_GE(largest, last - (b - a) / kScanIntervals * 1.000001);
+          }
         }
-        EXPECT_EQ(roots, changes) << deg << " deg, jg " << jg << ", jl " << jl;
       }
     }
   }

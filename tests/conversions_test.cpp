@@ -7,6 +7,7 @@
 #include "model/flow_state.h"
 #include "model/geometry.h"
 #include "model/groups.h"
+#include "support/relative.h"
 
 namespace regmap::test {
 namespace {
@@ -56,10 +57,6 @@ class Conversions : public ::testing::Test {
     BB();
   }
 };
-
-void expect_relative(double actual, double expected, double tolerance) {
-  EXPECT_NEAR(actual, expected, tolerance * std::abs(expected));
-}
 
 // Hand calculation: turbulent XG = 2 CG ReG^-0.2 RHOG JG^2 / D with ReG = 3311.26; the
 // laminar law gives the Hagen-Poiseuille gradient 32 RHOG NUG JG / D^2.

@@ -8,6 +8,7 @@
 
 #include "model/flow_state.h"
 #include "model/geometry.h"
+#include "support/relative.h"
 
 namespace regmap::test {
 namespace {
@@ -33,10 +34,6 @@ class Geometry : public ::testing::Test {
     return angles;
   }
 };
-
-void expect_relative(double actual, double expected, double tolerance, const char* what) {
-  EXPECT_NEAR(actual, expected, tolerance * std::abs(expected)) << what;
-}
 
 // Reference values to nine digits, from a hand calculation of the segment formulas:
 // AGT = (DELTA - cos DELTA sin DELTA)/4, ALT = PI/4 - AGT, U = (PI/4)/A,

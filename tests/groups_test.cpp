@@ -9,6 +9,7 @@
 #include "model/geometry.h"
 #include "model/groups.h"
 #include "support/flow_state_fields.h"
+#include "support/relative.h"
 
 namespace regmap::test {
 namespace {
@@ -35,10 +36,6 @@ class Groups : public ::testing::Test {
     EE();
   }
 };
-
-void expect_relative(double actual, double expected, double tolerance, const char* what) {
-  EXPECT_NEAR(actual, expected, tolerance * std::abs(expected)) << what;
-}
 
 constexpr double kTurbulentExp = 0.2;
 constexpr double kLaminarExp = 1.0;

@@ -19,6 +19,7 @@
 #include "driver/number_layout.h"
 #include "driver/parameter_menu.h"
 #include "driver/reply_reader.h"
+#include "support/curve_file.h"
 #include "support/test_support.h"
 
 namespace regmap::test {
@@ -319,9 +320,7 @@ class PipedProgram : public testing::Test {
  protected:
   void SetUp() override {
     bin_ = dir_.path() + "/bin";
-    ASSERT_EQ(::mkdir(bin_.c_str(), 0755), 0);
-    write_file(bin_ + "/wgnuplot.exe", "#!/bin/sh\ncat > stdin_left.txt\nexit 0\n");
-    ASSERT_EQ(::chmod((bin_ + "/wgnuplot.exe").c_str(), 0755), 0);
+    write_stub_plotter(bin_, "cat > stdin_left.txt\nexit 0");
   }
   ProcessRun run(const std::string& input) { return run_process(dir_.path(), input, bin_); }
   std::string file(const char* name) { return read_file(dir_.path() + "/" + name); }
@@ -329,22 +328,6 @@ class PipedProgram : public testing::Test {
   ScratchDir dir_;
   std::string bin_;
 };
-
-// Lines of the curve file and its blocks (separated by two empty lines).
-struct CurveFile {
-  std::size_t lines = 0;
-  int blocks = 0;
-};
-CurveFile count(const std::string& out) {
-  CurveFile c;
-  const std::vector<std::string> lines = split_crlf(out);
-  c.lines = lines.size();
-  c.blocks = lines.empty() ? 0 : 1;
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    if (lines[i].empty() && lines[i + 1].empty()) ++c.blocks;
-  }
-  return c;
-}
 
 // Nothing is written between the prompt and the next line: on a pipe the user's Enter is
 // not there, so the next text follows the arrow directly.
@@ -356,8 +339,8 @@ TEST_F(PipedProgram, DefaultRepliesComputeTheDefaultMap) {
       title_block(kFluidTitleText) + fluid_cycle() + title_block(kMapTitleText) + map_cycle();
   EXPECT_EQ(r.out.substr(0, menus.size() + 17), menus + kCrLf + "Point triple AB");
   const std::string curve = file("Regmap24.out");
-  EXPECT_EQ(count(curve).lines, 318u);
-  EXPECT_EQ(count(curve).blocks, 5);
+  EXPECT_EQ(split_crlf(curve).size(), 318u);
+  EXPECT_EQ(parse_curve_file(curve).blocks.size(), 5u);
   EXPECT_EQ(split_crlf(curve).front(), "  3.165469E+00  1.700853E-01");
   EXPECT_EQ(file("stdin_left.txt"), "");
 }
@@ -365,14 +348,14 @@ TEST_F(PipedProgram, DefaultRepliesComputeTheDefaultMap) {
 TEST_F(PipedProgram, LastReplyWithoutLineFeedIsComplete) {
   const ProcessRun r = run("0,0\n0,0");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(count(file("Regmap24.out")).lines, 318u);
+  EXPECT_EQ(split_crlf(file("Regmap24.out")).size(), 318u);
 }
 
 // The program reads only the lines its replies need; the rest is left to the plotter.
 TEST_F(PipedProgram, ReadsNoFurtherThanTheLastReply) {
   const ProcessRun r = run("0,0 rest of line\n0\n0\nleft for the plotter\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(count(file("Regmap24.out")).lines, 318u);
+  EXPECT_EQ(split_crlf(file("Regmap24.out")).size(), 318u);
   EXPECT_EQ(file("stdin_left.txt"), "left for the plotter\n");
 }
 
@@ -384,9 +367,10 @@ TEST_F(PipedProgram, DownwardSlopeOfTenDegrees) {
                             fluid_cycle(with(kFluidDefaultTexts, 6, "   1.000E+01")) +
                             title_block(kMapTitleText) + map_cycle();
   EXPECT_EQ(r.out.substr(0, menus.size()), menus);
-  const CurveFile c = count(file("Regmap24.out"));
-  EXPECT_EQ(c.blocks, 5);
-  EXPECT_GT(c.lines, 5u);
+  const CurveFile c = parse_curve_file(file("Regmap24.out"));
+  EXPECT_EQ(c.blocks.size(), 5u);
+  EXPECT_TRUE(c.faults.empty());
+  EXPECT_GT(split_crlf(file("Regmap24.out")).size(), 5u);
   EXPECT_EQ(file("Regmap24.plp"),
             " set xrange[ 5.000E-03: 5.000E+02]\r\n set yrange[ 5.000E-03: 5.000E+01]\r\n");
   EXPECT_NE(file("Regmap24.out"), "");
@@ -417,7 +401,7 @@ TEST_F(PipedProgram, ConsoleWithoutReaderDoesNotEndTheRun) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(count(file("Regmap24.out")).lines, 318u);
+  EXPECT_EQ(split_crlf(file("Regmap24.out")).size(), 318u);
 }
 
 TEST_F(PipedProgram, EmptyInputStopsWithRetourDos) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/curve_file.h"
 #include "support/test_support.h"
 
 namespace regmap::test {
@@ -51,21 +52,6 @@ class ScopedEnv {
   bool had_ = false;
   std::string old_;
 };
-
-// The blocks of the curve file, each as its lines.
-std::vector<std::vector<std::string>> blocks_of(const std::string& curve_file) {
-  std::vector<std::vector<std::string>> blocks(1);
-  int empty = 0;
-  for (const std::string& line : split_crlf(curve_file)) {
-    if (line.empty()) {
-      if (++empty == 2) blocks.emplace_back();
-      continue;
-    }
-    empty = 0;
-    blocks.back().push_back(line);
-  }
-  return blocks;
-}
 
 // A scratch directory with the plot script, and no display: the map goes to the file only,
 // whatever terminals the installed gnuplot has.
@@ -126,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 // these runs would prove nothing about it).
 TEST_F(PlotRun, SteepDownwardSlopeLeavesThePlaceholderForCurveD) {
   expect_map_drawn(run("6,80\n0,0\n0,0\n"));
-  const auto blocks = blocks_of(file("Regmap24.out"));
+  const auto blocks = parse_curve_file(file("Regmap24.out")).blocks;
   ASSERT_EQ(blocks.size(), 5u);
   ASSERT_EQ(blocks[3].size(), 1u);
   EXPECT_EQ(blocks[3][0], "             ?             ?");
@@ -135,17 +121,21 @@ TEST_F(PlotRun, SteepDownwardSlopeLeavesThePlaceholderForCurveD) {
 
 TEST_F(PlotRun, UpwardSlopeLeavesCurveCWithItsTriplePointOnly) {
   expect_map_drawn(run("6,-5\n0,0\n0,0\n"));
-  const auto blocks = blocks_of(file("Regmap24.out"));
+  const auto blocks = parse_curve_file(file("Regmap24.out")).blocks;
   ASSERT_EQ(blocks.size(), 5u);
   ASSERT_EQ(blocks[4].size(), 1u);
   EXPECT_LT(std::stod(blocks[4][0].substr(14)), 0.0) << "AC: " << blocks[4][0];
 }
 
-// Without the script in the working directory gnuplot fails, and the launcher hands its
-// status on to the program, which reports it and still ends normally.
+// Without the script in the working directory and without one beside the launcher (a copy
+// of the launcher alone), gnuplot fails, and the launcher hands its status on to the
+// program, which reports it and still ends normally.
 TEST_F(PlotRun, MissingScriptIsReportedWithGnuplotsStatus) {
   fs::remove(dir_.path() + "/Regmap24.plt");
-  const ProcessRun r = run("0,0\n0,0\n");
+  const std::string bin = dir_.path() + "/bin";
+  fs::create_directory(bin);
+  fs::copy_file(std::string(kLauncherDir) + "/wgnuplot.exe", bin + "/wgnuplot.exe");
+  const ProcessRun r = run_process(dir_.path(), "0,0\n0,0\n", bin);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find(std::string(kFailure) + "  1"), std::string::npos);
   EXPECT_NE(r.err.find("Regmap24.plt"), std::string::npos) << r.err;

@@ -165,20 +165,17 @@ class StubPlotter : public ::testing::Test {
   }
 
   void write_stub(const std::string& body) {
-    const std::string stub =
-        "#!/bin/sh\n"
-        "rec='" + record + "'\n"
-        "printf '%s\\n' \"${0##*/}\" \"$#\" \"$*\" \"$(pwd -P)\" > \"$rec/call\"\n"
-        "cp Regmap24.out \"$rec/curve\"\n"
-        "cp Regmap24.plp \"$rec/range\"\n"
-        // The program is the parent, or the parent's parent when the shell did not
-        // replace itself by the stub.
-        "for p in $PPID $(sed -n 's/^PPid:[[:space:]]*//p' /proc/$PPID/status); do\n"
-        "  ls -l /proc/$p/fd\n"
-        "done > \"$rec/fds\" 2>&1\n" +
-        body + "\n";
-    write_file(bin + "/wgnuplot.exe", stub);
-    fs::permissions(bin + "/wgnuplot.exe", fs::perms::owner_all);
+    write_stub_plotter(bin,
+                       "rec='" + record + "'\n"
+                       "printf '%s\\n' \"${0##*/}\" \"$#\" \"$*\" \"$(pwd -P)\" > \"$rec/call\"\n"
+                       "cp Regmap24.out \"$rec/curve\"\n"
+                       "cp Regmap24.plp \"$rec/range\"\n"
+                       // The program is the parent, or the parent's parent when the shell
+                       // did not replace itself by the stub.
+                       "for p in $PPID $(sed -n 's/^PPid:[[:space:]]*//p' /proc/$PPID/status); do\n"
+                       "  ls -l /proc/$p/fd\n"
+                       "done > \"$rec/fds\" 2>&1\n" +
+                           body);
   }
 
   ProcessRun run_with_stub() {
@@ -207,43 +204,36 @@ class StubPlotter : public ::testing::Test {
   std::string record;
 };
 
-TEST_F(StubPlotter, SuccessWritesNoMessage) {
-  write_stub("exit 0");
-  const ProcessRun r = run_with_stub();
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out.find("Gnuplot"), std::string::npos);
-  EXPECT_EQ(ending(r.out, kLastRegimeLine + "\r\n"), kLastRegimeLine + "\r\n");
-  expect_called_on_complete_files();
-}
-
-TEST_F(StubPlotter, FailureStatusOne) {
-  write_stub("exit 1");
-  const ProcessRun r = run_with_stub();
-  EXPECT_EQ(r.status, 0);
-  const std::string tail = kLastRegimeLine + "\r\n" + kFailure + "  1\r\n";
-  EXPECT_EQ(ending(r.out, tail), tail);
-  expect_called_on_complete_files();
-}
-
-TEST_F(StubPlotter, KilledBySignal) {
-  // SIGTERM: status 128 + 15 = 143.
-  write_stub("kill -TERM $$");
-  const ProcessRun r = run_with_stub();
-  EXPECT_EQ(r.status, 0);
-  const std::string tail = kLastRegimeLine + "\r\n" + kFailure + "143\r\n";
-  EXPECT_EQ(ending(r.out, tail), tail);
-  expect_called_on_complete_files();
-}
-
-TEST_F(StubPlotter, ConsoleIsSentBeforeThePlotterWrites) {
-  // The plotter shares the console: everything the program wrote is out before it starts,
-  // and its output continues the open last line, which the end of the run then ends.
-  write_stub("printf STUB");
-  const ProcessRun r = run_with_stub();
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(ending(r.out, kLastRegimeLine + "STUB\r\n"), kLastRegimeLine + "STUB\r\n");
-  EXPECT_EQ(r.out.find("STUB"), r.out.size() - 6);
+// What the console shows after the last regime line for each plotter: nothing for
+// success, the message with the status otherwise, and the plotter's own output on the
+// open last line, which the end of the run then ends. The console is sent before the
+// plotter starts, since it shares it.
+TEST_F(StubPlotter, StatusAndMessageForEachPlotter) {
+  struct Case {
+    const char* body;  // what the stub does after recording
+    std::string tail;  // the end of the console from the last regime line on
+    bool quiet;        // nothing on the error stream (the shell reports a killed child)
+  };
+  const Case cases[] = {
+      {"exit 0", kLastRegimeLine + "\r\n", true},
+      {"exit 1", kLastRegimeLine + "\r\n" + kFailure + "  1\r\n", true},
+      // SIGTERM: status 128 + 15 = 143.
+      {"kill -TERM $$", kLastRegimeLine + "\r\n" + kFailure + "143\r\n", false},
+      {"printf STUB", kLastRegimeLine + "STUB\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    write_stub(c.body);
+    const ProcessRun r = run_with_stub();
+    EXPECT_EQ(r.status, 0);
+    if (c.quiet) {
+      EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(ending(r.out, c.tail), c.tail);
+    // The message and the stub's output appear once, at the end.
+    EXPECT_EQ(r.out.find(kLastRegimeLine), r.out.size() - c.tail.size());
+    expect_called_on_complete_files();
+  }
 }
 
 TEST_F(StubPlotter, NoPlotterOnThePath) {

@@ -38,11 +38,8 @@ std::string ending(const std::string& text, const std::string& expected) {
 class ProgramRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string bin = dir.path() + "/bin";
-    fs::create_directory(bin);
     mark = dir.path() + "/bin/started";
-    write_file(bin + "/wgnuplot.exe", "#!/bin/sh\n: > '" + mark + "'\n");
-    fs::permissions(bin + "/wgnuplot.exe", fs::perms::owner_all);
+    write_stub_plotter(dir.path() + "/bin", ": > '" + mark + "'");
   }
 
   ProcessRun run(const std::string& input) {

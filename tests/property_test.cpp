@@ -17,8 +17,8 @@
 namespace regmap::test {
 namespace {
 
-// Four hundred runs take well under a second in the optimised build and a few seconds
-// under the sanitizers. REGMAP_PROPERTY_RUNS asks for another count, for a deeper search.
+// Four hundred runs take a few seconds in the optimised build and longer under the
+// sanitizers. REGMAP_PROPERTY_RUNS asks for another count, for a deeper search.
 constexpr int kDefaultRuns = 400;
 
 int run_count() {

@@ -8,6 +8,7 @@
 
 #include "driver/program_flow.h"
 #include "model/flow_state.h"
+#include "support/relative.h"
 
 namespace regmap::test {
 namespace {
@@ -27,10 +28,6 @@ class SetUpValues : public ::testing::Test {
     set_up_gravity_and_laws();
   }
 };
-
-void expect_relative(double actual, double expected, double tolerance) {
-  EXPECT_NEAR(actual, expected, tolerance * std::abs(expected));
-}
 
 // Air and water in a horizontal 50 mm pipe, the menu defaults.
 TEST_F(SetUpValues, DefaultFluidsAndPipe) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "driver/case_file.h"
 #include "driver/console.h"
 #include "driver/menu_checks.h"
 #include "driver/number_layout.h"
@@ -78,6 +79,8 @@ int run(ProgramEnvironment& env) {
   // run before the curve file is touched, and a later failure of the curve file leaves
   // the range file whole.
   range.flush();
+  // The case beside the map, for the picture; a failure here is only a warning.
+  write_case_file(PFLU, env.files, env.errors);
 
   set_up_gravity_and_laws();
 
@@ -102,9 +105,9 @@ int run_program(ProgramEnvironment& env) {
   std::string failure;
   try {
     status = run(env);
-  } catch (const FileError& e) {
-    failure = e.what();
   } catch (const std::exception& e) {
+    // A FileError (an output file that cannot be opened or written), or anything else
+    // that ends the run early.
     failure = e.what();
   }
   env.console.finish();

@@ -1,12 +1,13 @@
 // regmap::classify: the input checks, the set-up of the thread's flow model record from the
 // fluids exactly as the program's set-up does it (with the diameter in m), and the
-// classification of the point on it.
+// classification of the point on it; the record is fresh for the call and after it.
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "library/classification_setup.h"
 #include "library/input_checks.h"
+#include "library/thread_record.h"
 #include "model/flow_state.h"
 #include "model/setup.h"
 #include "regmap24/regmap24.h"
@@ -47,6 +48,7 @@ void set_up_classification(const Fluids& fluids) {
 Classification classify(const Fluids& fluids, double jg, double jl) {
   require_velocity(jg, "jg");
   require_velocity(jl, "jl");
+  const ThreadRecord record;
   set_up_classification(fluids);
   return classify_point(jg, jl);
 }

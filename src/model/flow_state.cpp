@@ -2,6 +2,6 @@
 
 namespace regmap {
 
-FlowModelState fm;
+thread_local constinit FlowModelState fm;
 
 }  // namespace regmap

@@ -59,8 +59,11 @@ struct FlowModelState {
   double JG = 0;   // superficial gas velocity, m/s
 };
 
-// The process-wide instance; zero at program start. Tests reset it with `fm = {};`.
-extern FlowModelState fm;
+// The record of the running thread; zero when the thread starts. The interactive program,
+// with its one thread, has exactly one; two threads tracing at once each work on their
+// own. Constant-initialised, so an access needs no check for a first use. Tests reset it
+// with `fm = {};`.
+extern thread_local constinit FlowModelState fm;
 
 // Friction-law constants (Fanning factor f = c Re^-n).
 inline constexpr double kTurbulentC = 0.046;  // Blasius-type turbulent law

@@ -5,7 +5,7 @@
 
 namespace regmap {
 
-RootFinderStorage sv_storage;
+thread_local constinit RootFinderStorage sv_storage;
 
 double SV(Criterion f, const double& a, const double& b, const double& eps) {
   RootFinderStorage& s = sv_storage;

@@ -10,8 +10,9 @@ namespace regmap {
 // the transition.
 using Criterion = double (*)(const double& angle);
 
-// Working storage of SV, kept between calls and overwritten by each call. The criterion
-// is always called with a reference to one of these values.
+// Working storage of SV, kept between calls and overwritten by each call; one per thread,
+// like the flow model record. The criterion is always called with a reference to one of
+// these values.
 struct RootFinderStorage {
   double xa = 0;  // lower end of the bracket
   double xb = 0;  // upper end of the bracket
@@ -19,7 +20,7 @@ struct RootFinderStorage {
   double xm = 0;  // current midpoint
   double fm = 0;  // f(xm)
 };
-extern RootFinderStorage sv_storage;
+extern thread_local constinit RootFinderStorage sv_storage;
 
 // SV: bisection with an absolute tolerance eps on the argument.
 //   xa = a, xb = b; fa = f(xa); f(xb) is evaluated once and takes no part in the search;

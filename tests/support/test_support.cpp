@@ -98,6 +98,13 @@ void write_file(const std::string& path, const std::string& bytes) {
 
 bool file_exists(const std::string& path) { return fs::exists(path); }
 
+void write_stub_plotter(const std::string& bin, const std::string& body) {
+  fs::create_directories(bin);
+  const std::string stub = bin + "/wgnuplot.exe";
+  write_file(stub, "#!/bin/sh\n" + body + "\n");
+  fs::permissions(stub, fs::perms::owner_all);
+}
+
 std::vector<std::string> split_crlf(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t pos = 0;

@@ -73,6 +73,11 @@ struct ProcessRun {
 ProcessRun run_process(const std::string& dir, const std::string& input,
                        const std::string& path_prefix = "");
 
+// Writes an executable shell script named wgnuplot.exe into the folder `bin` (created when
+// missing), with `body` after its first line "#!/bin/sh": a stand-in for the plotter that
+// a run finds first on its PATH.
+void write_stub_plotter(const std::string& bin, const std::string& body);
+
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool file_exists(const std::string& path);

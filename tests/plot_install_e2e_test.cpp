@@ -1,0 +1,217 @@
+// End to end with the real gnuplot, from a working directory that holds no plot script:
+// the launcher then draws with the script that came with it (beside it in the source tree,
+// under share/regmap24/ when installed), and says so; a script in the working directory
+// still wins. The picture carries the case of Regmap24.cas as its subtitle and names the
+// curves it cannot draw; the plot script reports both on the error stream when
+// REGMAP24_PLOT_REPORT=1.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace regmap::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSourcePlot = REGMAP24_SOURCE_DIR "/plot";
+const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
+const char* const kFallback = "\nwgnuplot.exe: no Regmap24.plt in the working directory; using ";
+const char* const kDefaultSubtitle =
+    "Regmap24.plt: subtitle: gaz ρ_G 1.2 kg/m³, μ_G 1.812×10^{-5} Pa s ;  liquide ρ_L 1000 "
+    "kg/m³, μ_L 0.001 Pa s ;  D 50 mm, conduite horizontale\n";
+// PATH holds the launcher, gnuplot and the system's tools, and no regmap24-classify: the
+// pictures here have no classified regions.
+const char* const kNoRegions = "Regmap24.plt: regions: none (regmap24-classify not found)\n";
+
+bool gnuplot_installed() { return std::system("command -v gnuplot >/dev/null 2>&1") == 0; }
+
+struct ShellRun {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+// Runs `command` through /bin/sh in `dir` with `input` on standard input, no display, and
+// `env` (assignments such as "PATH=...") before the command. The streams go through files
+// in `io`, outside `dir`.
+ShellRun shell(const std::string& dir, const std::string& io, const std::string& env,
+               const std::string& command, const std::string& input = "") {
+  write_file(io + "/stdin", input);
+  const std::string cmd = "cd '" + dir + "' && unset DISPLAY WAYLAND_DISPLAY && " + env + " " +
+                          command + " <'" + io + "/stdin' >'" + io + "/stdout' 2>'" + io +
+                          "/stderr'";
+  const int raw = std::system(cmd.c_str());
+  ShellRun r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  r.out = read_file(io + "/stdout");
+  r.err = read_file(io + "/stderr");
+  return r;
+}
+
+class PlotFromAnywhere : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gnuplot_installed()) {
+      GTEST_SKIP() << "gnuplot is not installed: install it (apt-get install gnuplot-nox) "
+                      "to run the end-to-end tests of the map picture";
+    }
+    io_ = scratch_.path() + "/io";
+    work_ = scratch_.path() + "/work";
+    fs::create_directory(io_);
+    fs::create_directory(work_);
+  }
+
+  // The built program, with the launcher of the source tree first on PATH.
+  ShellRun program(const std::string& replies, const std::string& env = "") {
+    return shell(work_, io_, "PATH='" + kSourcePlot + "':" + system_path() + " " + env,
+                 "'" REGMAP24_EXE "'", replies);
+  }
+  // The directories of gnuplot and of the shell's tools.
+  static std::string system_path() {
+    std::string gnuplot_dir = "/usr/bin";
+    if (FILE* p = ::popen("command -v gnuplot", "r")) {
+      char line[4096] = {};
+      if (std::fgets(line, sizeof line, p) != nullptr) {
+        gnuplot_dir = fs::path(std::string(line, std::strcspn(line, "\n"))).parent_path().string();
+      }
+      ::pclose(p);
+    }
+    return "'" + gnuplot_dir + "':/usr/bin:/bin";
+  }
+  std::string file(const char* name) const { return read_file(work_ + "/" + name); }
+  void expect_png() const {
+    const std::string png = file("Regmap24.png");
+    ASSERT_GT(png.size(), kPngSignature.size());
+    EXPECT_EQ(png.substr(0, kPngSignature.size()), kPngSignature);
+  }
+
+  ScratchDir scratch_;
+  std::string io_;
+  std::string work_;
+};
+
+TEST_F(PlotFromAnywhere, LauncherUsesTheScriptBesideItAndSaysSoOnOneLine) {
+  const ShellRun r = program(kDefaultReplies);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("Gnuplot script launch"), std::string::npos);
+  EXPECT_EQ(r.err, kFallback + kSourcePlot + "/Regmap24.plt\n");
+  expect_png();
+}
+
+TEST_F(PlotFromAnywhere, ScriptInTheWorkingDirectoryWins) {
+  write_file(work_ + "/Regmap24.plt", "set print 'mine.txt'\nprint 'mine'\n");
+  const ShellRun r = program(kDefaultReplies);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(file("mine.txt"), "mine\n");
+  EXPECT_FALSE(file_exists(work_ + "/Regmap24.png"));
+}
+
+// The subtitle says which case the picture shows, and the curves that the map cannot draw
+// are named with the reason the console gives: A and B at an upward slope leave the window
+// at their first point (the console shows one regime line each, at the negative JL of AB),
+// C is not traced (the console says so, JL <= 0 at AC).
+TEST_F(PlotFromAnywhere, SubtitleAndCurvesLeftOutFollowTheCase) {
+  struct Case {
+    const char* what;
+    const char* replies;
+    std::string subtitle;
+    std::string left_out;
+  };
+  const Case cases[] = {
+      {"defaults", kDefaultReplies, kDefaultSubtitle, "Regmap24.plt: not drawn: \n"},
+      {"10 degrees downward, other fluids", "6,10\n1,2.5\n4,0.0015\n5,100\n0,0\n0,0\n",
+       "Regmap24.plt: subtitle: gaz ρ_G 2.5 kg/m³, μ_G 1.812×10^{-5} Pa s ;  liquide ρ_L 1000 "
+       "kg/m³, μ_L 0.0015 Pa s ;  D 100 mm, conduite 10° (descendante)\n",
+       "Regmap24.plt: not drawn: \n"},
+      {"5 degrees upward", "6,-5\n0,0\n0,0\n",
+       "Regmap24.plt: subtitle: gaz ρ_G 1.2 kg/m³, μ_G 1.812×10^{-5} Pa s ;  liquide ρ_L 1000 "
+       "kg/m³, μ_L 0.001 Pa s ;  D 50 mm, conduite 5° (montante)\n",
+       "Regmap24.plt: not drawn: A : JL < 0 dès AB, arrêtée\n    au premier point\n"
+       "B : JL < 0 dès AB, arrêtée\n    au premier point\nC : non tracée : JL ≤ 0 en AC\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(work_ + "/Regmap24.png");
+    const ShellRun r = program(c.replies, "REGMAP24_PLOT_REPORT=1");
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.err, kFallback + kSourcePlot + "/Regmap24.plt\n" + c.subtitle + c.left_out +
+                         kNoRegions)
+        << c.what;
+    expect_png();
+  }
+}
+
+// A missing case file, or one without all six values, gives a picture without subtitle
+// and no word from gnuplot.
+TEST_F(PlotFromAnywhere, NoSubtitleWithoutAWholeCase) {
+  ASSERT_EQ(program(kDefaultReplies).status, 0);
+  const std::string gnuplot = "'" + kSourcePlot + "/wgnuplot.exe' Regmap24.plt";
+  const char* const cases[] = {"", "cas_rho_G = 1.2\r\ncas_rho_L = 1000\r\n"};
+  for (const char* text : cases) {
+    fs::remove(work_ + "/Regmap24.png");
+    fs::remove(work_ + "/Regmap24.cas");
+    if (*text != '\0') write_file(work_ + "/Regmap24.cas", text);
+    const ShellRun r =
+        shell(work_, io_, "PATH=" + system_path() + " REGMAP24_PLOT_REPORT=1", gnuplot);
+    EXPECT_EQ(r.status, 0) << text;
+    EXPECT_EQ(r.err, kFallback + kSourcePlot +
+                         "/Regmap24.plt\nRegmap24.plt: subtitle: \nRegmap24.plt: not drawn: \n"
+                         "Regmap24.plt: regions: none (no case file)\n")
+        << text;
+    expect_png();
+  }
+}
+
+// The build tree of the program: the first directory above it that holds a CMakeCache.txt.
+std::string build_tree() {
+  for (fs::path p = fs::path(REGMAP24_EXE).parent_path(); !p.empty() && p != p.root_path();
+       p = p.parent_path()) {
+    if (fs::exists(p / "CMakeCache.txt")) return p.string();
+  }
+  return "";
+}
+
+// `cmake --install` into a fresh prefix, then the installed program from an empty
+// directory with only the installed bin/ added to PATH: the map is drawn with the
+// installed plot script, and no file has been copied by hand.
+TEST_F(PlotFromAnywhere, InstalledProgramDrawsFromAnEmptyDirectory) {
+  const std::string build = build_tree();
+  ASSERT_FALSE(build.empty()) << "no build tree above " << REGMAP24_EXE;
+  const std::string prefix = scratch_.path() + "/prefix";
+  const ShellRun install =
+      shell(scratch_.path(), io_, "", "cmake --install '" + build + "' --prefix '" + prefix + "'");
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+  for (const char* installed : {"bin/Regmap24", "bin/wgnuplot.exe", "share/regmap24/Regmap24.plt"}) {
+    EXPECT_TRUE(fs::is_regular_file(prefix + "/" + installed)) << installed;
+  }
+  const ShellRun r =
+      shell(work_, io_, "PATH='" + prefix + "/bin':" + system_path() + " REGMAP24_PLOT_REPORT=1",
+            "Regmap24", kDefaultReplies);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("Gnuplot script launch"), std::string::npos);
+  // The installed regmap24-classify, where the build has it, colours the regions.
+  const std::string head = kFallback + prefix + "/bin/../share/regmap24/Regmap24.plt\n" +
+                           kDefaultSubtitle + "Regmap24.plt: not drawn: \n";
+  EXPECT_EQ(r.err.substr(0, head.size()), head);
+  const std::string regions = r.err.substr(std::min(head.size(), r.err.size()));
+  if (fs::exists(prefix + "/bin/regmap24-classify")) {
+    EXPECT_EQ(regions.rfind("Regmap24.plt: regions: 5 drawn", 0), 0u) << regions;
+  } else {
+    EXPECT_EQ(regions, kNoRegions);
+  }
+  expect_png();
+  EXPECT_EQ(split_crlf(file("Regmap24.out")).size(), 318u);
+  EXPECT_TRUE(file_exists(work_ + "/Regmap24.cas"));
+  EXPECT_FALSE(file_exists(work_ + "/Regmap24.plt"));
+}
+
+}  // namespace
+}  // namespace regmap::test

@@ -1,0 +1,50 @@
+// An independent check that a written point of the map lies on its transition. From the
+// point's JG and JL alone, with the model routines (GEOM, AA..EE, JGXG, JLXL, ...) and the
+// friction laws of its regime line, the interface angle is found again from the momentum
+// balance AAV XL - BBV XG - 4 GSINB = 0 by a scan and a bisection of its own, and the
+// criterion of the point's curve is evaluated at that angle:
+//   A  FR2 CCV - 1            (Kelvin-Helmholtz)
+//   B  DELTA - PI/2           (half-full pipe)
+//   D  XL DIAM / GCOSBD - DDV (dispersed bubble)
+//   C  FR2 REL - EEV          (wave onset)
+// None of the tracer's steps is used. Triple points are checked on both of their curves.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/reference_runs.h"
+
+namespace regmap::test {
+
+enum class Criterion { A, B, C, D };
+
+// The result of one criterion at one point: its residual at the angle found again, and the
+// largest residual that the written digits and the tracer's own angle tolerance allow.
+struct CriterionCheck {
+  Criterion criterion;
+  double angle;     // from the momentum balance at the written point
+  double residual;
+  double bound;
+  bool passed() const { return residual == residual && std::abs(residual) <= bound; }
+};
+
+// The flow model state for the fluid menu values, with the given friction laws.
+void set_up_check_model(const double fluid[6], bool gas_turbulent, bool liquid_turbulent);
+
+// The angles in [0.01, PI - 0.01] at which the momentum balance holds for (JG, JL) under
+// the laws in force; a negative JL stands for a negative XL (the liquid flowing back).
+std::vector<double> momentum_balance_roots(double JG, double JL);
+
+// The residual of a criterion for the point (JG, JL) at the interface angle `delta`.
+double criterion_residual(Criterion c, double JG, double JL, double delta);
+
+// Checks every criterion of the point under the laws of its regime line (under all four
+// pairs of laws for a point whose regime iteration was cut off, keeping the best). Empty
+// with `fault` set when the momentum balance has no root at the point.
+std::vector<CriterionCheck> check_point(const double fluid[6], const WrittenPoint& p,
+                                        std::string& fault);
+
+const char* criterion_name(Criterion c);
+
+}  // namespace regmap::test
