@@ -154,6 +154,17 @@ TEST_F(ClassifyCommand, BadRowsAreNamedAndTheOthersStillClassified) {
   }
 }
 
+// A line longer than the reader's buffer (64 KiB) is one bad row; reading goes on after it.
+TEST_F(ClassifyCommand, OverlongLineIsOneBadRow) {
+  const CommandRun r = run({}, "1,1\n" + std::string(200000, '7') + "\n0.1,10\n");
+  EXPECT_EQ(r.status, 2);
+  const std::vector<std::string> out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 3u) << r.out.substr(0, 200);
+  EXPECT_EQ(out[1].substr(0, 6), "1,1,I,");
+  EXPECT_EQ(out[2].substr(0, 10), "0.1,10,DB,");
+  EXPECT_EQ(r.err, "regmap24-classify: line 2: line too long\n");
+}
+
 TEST_F(ClassifyCommand, EmptyAndHeaderOnlyInputs) {
   for (const char* input : {"", "jg,jl\n", "jg,jl", "# nothing\n\n", "JG , JL (m/s)\r\n"}) {
     const CommandRun r = run({}, input);

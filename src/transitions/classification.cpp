@@ -26,6 +26,11 @@ constexpr double kAngleMargin = 0.01;
 // on the solver's tolerance.
 constexpr int kRootBits = 42;
 constexpr std::uintmax_t kMaxSolverEvaluations = 60;
+// The half-width of the bracket tried around the interpolated guess. On the 100,000 points
+// of a 250 x 400 grid of the default case 78 % of the guesses are that close, and on
+// 120,000 points of three slopes the root of the line through the two ends lies within
+// 4e-11 rad of the TOMS 748 root (the tracer solves to 1e-6).
+constexpr double kGuessHalfWidth = 1e-6;
 
 // AAV and BBV at the scan angles under both laws of each phase, computed once by GEOM, AA
 // and BB themselves: a table value is bit for bit what the routines give at that angle,
@@ -212,13 +217,59 @@ int balance_roots(double& largest) {
   }
   if (not_a_number || roots == 0) return 0;
 
-  const double lo = t.angle[last];
-  const double hi = t.angle[last + 1];
-  const double g_lo = g(last);
-  const double g_hi = g(last + 1);
-  std::uintmax_t evaluations = kMaxSolverEvaluations;
+  double lo = t.angle[last];
+  double hi = t.angle[last + 1];
+  double g_lo = g(last);
+  double g_hi = g(last + 1);
   // No angle of an earlier evaluation (perhaps under other laws) may pass for the last one.
   fm.DELTA = std::numeric_limits<double>::quiet_NaN();
+  // A close guess first: the root of the cubic through the four table values around the
+  // bracket, as an inverse interpolation where they rise or fall strictly. Two evaluations
+  // kGuessHalfWidth either side of it usually bracket the root; the root of the line
+  // through them is then the answer, and one evaluation there gives the state: three
+  // evaluations where TOMS 748 on the table's bracket takes four to five (3.7 on average
+  // against 4.6). Otherwise the two evaluations narrow the bracket for TOMS 748.
+  if (last >= 1 && last + 2 <= kScanIntervals && g_lo != 0 && g_hi != 0) {
+    const double y[4] = {g(last - 1), g_lo, g_hi, g(last + 2)};
+    const double x[4] = {t.angle[last - 1], lo, hi, t.angle[last + 2]};
+    const bool rising = y[0] < y[1] && y[1] < y[2] && y[2] < y[3];
+    const bool falling = y[0] > y[1] && y[1] > y[2] && y[2] > y[3];
+    if (rising || falling) {
+      double guess = 0;
+      for (int a = 0; a < 4; ++a) {
+        double term = x[a];
+        for (int b = 0; b < 4; ++b) {
+          if (b != a) term *= (0 - y[b]) / (y[a] - y[b]);
+        }
+        guess += term;
+      }
+      const double x1 = guess - kGuessHalfWidth, x2 = guess + kGuessHalfWidth;
+      if (x1 > lo && x2 < hi) {
+        const double g1 = balance(x1);
+        const double g2 = balance(x2);
+        if ((g1 > 0) != (g2 > 0) && g1 != 0 && g2 != 0) {
+          const double root = x1 - g1 * (x2 - x1) / (g2 - g1);
+          largest = root;
+          balance(root);
+          return roots;
+        }
+        // Narrow the bracket with what the two evaluations say.
+        for (const auto& [xi, gi] : {std::pair{x1, g1}, std::pair{x2, g2}}) {
+          if (gi == 0) {
+            largest = xi;
+            balance(xi);
+            return roots;
+          }
+          if ((gi > 0) == (g_lo > 0)) {
+            if (xi > lo) lo = xi, g_lo = gi;
+          } else if (xi < hi) {
+            hi = xi, g_hi = gi;
+          }
+        }
+      }
+    }
+  }
+  std::uintmax_t evaluations = kMaxSolverEvaluations;
   const auto bracket = boost::math::tools::toms748_solve(
       balance, lo, hi, g_lo, g_hi, boost::math::tools::eps_tolerance<double>(kRootBits),
       evaluations);
