@@ -165,6 +165,26 @@ TEST_F(ClassifyCommand, OverlongLineIsOneBadRow) {
   EXPECT_EQ(r.err, "regmap24-classify: line 2: line too long\n");
 }
 
+// On worker threads the rows come out in input order, the same bytes as on one thread,
+// across many chunks and with bad rows in between.
+TEST_F(ClassifyCommand, WorkerThreadsKeepTheOrder) {
+  std::string input = "jg,jl\n";
+  for (int k = 0; k < 5000; ++k) {
+    input += std::to_string(0.01 * (1 + k % 97)) + "," + std::to_string(0.003 * (1 + k % 89)) + "\n";
+    if (k % 1500 == 7) input += "bad\n";
+  }
+  const CommandRun one = run({"--threads", "1"}, input);
+  EXPECT_EQ(one.status, 2);
+  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 5001);
+  for (const char* threads : {"2", "3", "8"}) {
+    const CommandRun many = run({"--threads", threads}, input);
+    EXPECT_EQ(many.status, 2) << threads;
+    EXPECT_EQ(many.out, one.out) << threads;
+    EXPECT_EQ(many.err, one.err) << threads;
+  }
+  EXPECT_EQ(run({"--threads", "0"}, input).status, 2);
+}
+
 TEST_F(ClassifyCommand, EmptyAndHeaderOnlyInputs) {
   for (const char* input : {"", "jg,jl\n", "jg,jl", "# nothing\n\n", "JG , JL (m/s)\r\n"}) {
     const CommandRun r = run({}, input);
@@ -312,8 +332,9 @@ TEST_F(ClassifyCommand, GridWithoutRangeFileTakesTheMenuWindow) {
 }
 
 // The input and the output stream through fixed buffers: with its address space limited
-// to 16 MB (the static program needs about 2 MB) the command classifies a million rows; a
-// leak of 16 bytes a row would exhaust the limit.
+// to 16 MB (the static program needs about 2 MB) the command classifies a million rows on
+// one thread; a leak of 16 bytes a row would exhaust the limit. (The worker threads share
+// the per-row code and a fixed ring of chunks.)
 TEST_F(ClassifyCommand, MemoryDoesNotGrowWithTheRows) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space";
@@ -331,7 +352,8 @@ TEST_F(ClassifyCommand, MemoryDoesNotGrowWithTheRows) {
     const int out = open(".out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);
     dup2(out, 1);
-    execl(REGMAP24_CLASSIFY_EXE, REGMAP24_CLASSIFY_EXE, static_cast<char*>(nullptr));
+    // One thread: the stack of each worker thread alone would take half the limit.
+    execl(REGMAP24_CLASSIFY_EXE, REGMAP24_CLASSIFY_EXE, "--threads", "1", static_cast<char*>(nullptr));
     _exit(127);
   }
   int raw = 0;

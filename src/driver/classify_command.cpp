@@ -10,9 +10,12 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <algorithm>
 
 #include "driver/case_files.h"
 #include "driver/classify_io.h"
+#include "driver/row_pipeline.h"
 #include "library/classification_setup.h"
 #include "library/input_checks.h"
 #include "transitions/classification.h"
@@ -43,41 +46,6 @@ int finish(OutputBuffer& out, int status) {
   return status;
 }
 
-// The rows and the grid points are classified on one set-up of the thread's record (rows
-// have been checked to be finite velocities above 0): the same numbers as
-// regmap::classify gives point by point, without checking and setting up the fluids anew
-// for each row.
-int classify_rows(const Fluids& fluids, int fd, OutputBuffer& out) {
-  set_up_classification(fluids);
-  LineReader reader(fd);
-  out.put(kCsvHeader);
-  int status = 0;
-  bool first = true;  // only the first line that is not blank or a comment may be a header
-  std::string_view line;
-  bool too_long = false;
-  for (long number = 1; reader.next(line, too_long); ++number) {
-    const Row row = too_long ? Row{RowKind::Bad, 0, 0, "line too long"} : parse_row(line);
-    if (row.kind == RowKind::Blank || row.kind == RowKind::Comment) continue;
-    const bool may_be_header = first;
-    first = false;
-    if (row.kind == RowKind::Header && may_be_header) continue;
-    if (row.kind != RowKind::Point) {
-      error_line("line " + std::to_string(number) + ": " +
-                 (row.kind == RowKind::Header ? "a header is allowed only on the first row"
-                                              : row.problem));
-      status = kBadInput;
-      continue;
-    }
-    write_csv_row(out, row.jg, row.jl, classify_point(row.jg, row.jl));
-    if (out.error() != 0) break;
-  }
-  if (reader.error() != 0) {
-    error_line(std::string("cannot read the input: ") + std::strerror(reader.error()));
-    status = kBadInput;
-  }
-  return finish(out, status);
-}
-
 // The grid values of one axis: n + 1 points from lo to hi with equal ratios, n the
 // points per decade times the decades, rounded (at least 1).
 struct Axis {
@@ -104,6 +72,7 @@ bool make_axis(double lo, double hi, double density, const char* name, Axis& axi
   return true;
 }
 
+// The grid points are classified on one set-up of the thread's record.
 int classify_grid(const Fluids& fluids, const Window& w, double density, bool csv, OutputBuffer& out) {
   Axis g{}, l{};
   if (!make_axis(w.jg_min, w.jg_max, density, "jg", g) || !make_axis(w.jl_min, w.jl_max, density, "jl", l)) {
@@ -180,6 +149,11 @@ int run_classify_command(int argc, char** argv) {
   CLI::Option* o_jl_max = app.add_option("--jl-max", window.jl_max, "Grid window: greatest jl, m/s")->capture_default_str();
   app.add_option("--density", density, "Grid points per decade")->capture_default_str();
   app.add_flag("--csv", csv, "Grid mode: write the CSV of rows mode for the grid points");
+  const unsigned cores = std::thread::hardware_concurrency();
+  int threads = cores == 0 ? 1 : static_cast<int>(std::min(cores, 16u));
+  app.add_option("--threads", threads, "Rows mode: worker threads (default: the processors, at most 16)")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 64));
 
   try {
     app.parse(argc, argv);
@@ -234,9 +208,10 @@ int run_classify_command(int argc, char** argv) {
       }
     }
     OutputBuffer out(STDOUT_FILENO);
-    const int status = classify_rows(fluids, fd, out);
+    RowInput rows(fd);
+    classify_rows(fluids, rows, out, threads);
     if (fd != STDIN_FILENO) ::close(fd);
-    return status;
+    return finish(out, rows.had_bad_rows() ? kBadInput : 0);
   } catch (const CaseFileError& e) {
     error_line(e.what());
     return kBadInput;

@@ -202,26 +202,14 @@ void OutputBuffer::flush() {
   used_ = 0;
 }
 
-void write_csv_row(OutputBuffer& out, double jg, double jl, const Classification& c) {
-  out.put(jg);
-  out.put(',');
-  out.put(jl);
-  out.put(',');
-  if (c.status != ClassificationStatus::Ok) {
-    // No equilibrium: no regime, no numbers and no friction laws.
-    out.put(std::string_view("NONE,,,,,,,,\n"));
-    return;
-  }
-  out.put(std::string_view(regime_code(c.regime)));
-  for (double v : {c.hl_over_d, c.X, c.Y, c.F, c.K, c.T}) {
-    out.put(',');
-    out.put(v);
-  }
-  out.put(',');
-  out.put(c.gas_law == FrictionLaw::Turbulent ? 'T' : 'L');
-  out.put(',');
-  out.put(c.liquid_law == FrictionLaw::Turbulent ? 'T' : 'L');
-  out.put('\n');
+void TextBlock::put(std::string_view text) {
+  std::memcpy(data_ + size_, text.data(), text.size());
+  size_ += text.size();
+}
+
+void TextBlock::put(double v) {
+  const auto r = std::to_chars(data_ + size_, data_ + capacity_, v);
+  size_ = static_cast<std::size_t>(r.ptr - data_);
 }
 
 int grid_code(const Classification& c) {

@@ -82,9 +82,52 @@ class OutputBuffer {
   int error_ = 0;
 };
 
+// Output text in a fixed block of memory of its owner (a chunk of rows classified on a
+// worker thread), with the put operations of OutputBuffer. The owner leaves room for what
+// it puts: at most kMaxCsvRow bytes a CSV row.
+class TextBlock {
+ public:
+  TextBlock(char* data, std::size_t capacity) : data_(data), capacity_(capacity) {}
+  void put(std::string_view text);
+  void put(char c) { data_[size_++] = c; }
+  void put(double v);
+  void clear() { size_ = 0; }
+  std::string_view text() const { return {data_, size_}; }
+
+ private:
+  char* data_;
+  std::size_t capacity_;
+  std::size_t size_ = 0;
+};
+
 // The header and the rows of the CSV output.
 inline constexpr std::string_view kCsvHeader = "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law\n";
-void write_csv_row(OutputBuffer& out, double jg, double jl, const Classification& c);
+// The longest CSV row: eight numbers of at most 24 characters, the regime, the laws and the
+// commas.
+inline constexpr std::size_t kMaxCsvRow = 8 * 24 + 4 + 2 + 10 + 1;
+
+template <class Out>
+void write_csv_row(Out& out, double jg, double jl, const Classification& c) {
+  out.put(jg);
+  out.put(',');
+  out.put(jl);
+  out.put(',');
+  if (c.status != ClassificationStatus::Ok) {
+    // No equilibrium: no regime, no numbers and no friction laws.
+    out.put(std::string_view("NONE,,,,,,,,\n"));
+    return;
+  }
+  out.put(std::string_view(regime_code(c.regime)));
+  for (double v : {c.hl_over_d, c.X, c.Y, c.F, c.K, c.T}) {
+    out.put(',');
+    out.put(v);
+  }
+  out.put(',');
+  out.put(c.gas_law == FrictionLaw::Turbulent ? 'T' : 'L');
+  out.put(',');
+  out.put(c.liquid_law == FrictionLaw::Turbulent ? 'T' : 'L');
+  out.put('\n');
+}
 
 // The code of a regime in the grid output: 0 SS, 1 SW, 2 I, 3 A, 4 DB, -1 no equilibrium.
 int grid_code(const Classification& c);
