@@ -51,5 +51,49 @@ INSTANTIATE_TEST_SUITE_P(Runs, TransitionCrossCheck, ::testing::ValuesIn(kRefere
                            return std::string(info.param);
                          });
 
+// The check is sharp: a point of the default run moved off its curve by 3e-5 of the
+// velocity that the curve computes (a few units of its fifth written digit) fails, on
+// every curve and at every triple point; the point as written passes. Smaller moves can
+// lie within what the tracer's own angle tolerance allows where the curve's velocity
+// changes fast with the angle (on the lower branch of A, 1e-5 of JL does).
+TEST(TransitionCrossCheckSharpness, APointMovedInItsFifthDigitFails) {
+  const ReferenceRun run = load_reference_run("default");
+  const MenuValues menus = menu_values_from_replies(run.replies);
+  std::string fault;
+  const std::vector<WrittenPoint> points =
+      traced_points(run.console, parse_curve_file(run.curve), fault);
+  ASSERT_EQ(fault, "");
+  for (PointKind kind : {PointKind::AB, PointKind::B, PointKind::A, PointKind::BD,
+                         PointKind::D, PointKind::AC, PointKind::C}) {
+    SCOPED_TRACE(point_kind_name(kind));
+    // A point in the middle of its curve.
+    std::vector<WrittenPoint> of_kind;
+    for (const WrittenPoint& p : points) {
+      if (p.kind == kind) of_kind.push_back(p);
+    }
+    ASSERT_FALSE(of_kind.empty());
+    const WrittenPoint p = of_kind[of_kind.size() / 2];
+    auto all_pass = [&](const WrittenPoint& q) {
+      std::string why;
+      const std::vector<CriterionCheck> checks = check_point(menus.fluid, q, why);
+      bool ok = !checks.empty();
+      for (const CriterionCheck& k : checks) ok = ok && k.passed();
+      return ok;
+    };
+    EXPECT_TRUE(all_pass(p)) << p.text;
+    for (double factor : {1 - 3e-5, 1 + 3e-5}) {
+      WrittenPoint moved = p;
+      // C is stepped in JL and computes JG; the other curves are stepped in JG (or set
+      // at PI/2) and compute JL.
+      if (kind == PointKind::C) {
+        moved.JG *= factor;
+      } else {
+        moved.JL *= factor;
+      }
+      EXPECT_FALSE(all_pass(moved)) << p.text << " moved by " << factor;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace regmap::test

@@ -43,15 +43,15 @@ const char* point_kind_name(PointKind kind);
 // One computed point of a run: its line in the curve file, the two velocities read back
 // from it, and the friction laws of its regime line on the console.
 struct WrittenPoint {
-  PointKind kind;
-  std::size_t block;     // 0 B, 1 A lower, 2 A upper, 3 D, 4 C
-  std::size_t line;      // index in the block, the head being 0
-  std::string text;      // the point line
-  double JG;
-  double JL;
-  bool gas_turbulent;
-  bool liquid_turbulent;
-  bool capped;           // its regime iteration was cut off (the laws shown are the next ones)
+  PointKind kind = PointKind::B;
+  std::size_t block = 0;  // 0 B, 1 A lower, 2 A upper, 3 D, 4 C
+  std::size_t line = 0;   // index in the block, the head being 0
+  std::string text;       // the point line
+  double JG = 0;
+  double JL = 0;
+  bool gas_turbulent = true;
+  bool liquid_turbulent = true;
+  bool capped = false;    // its regime iteration was cut off (the laws shown are the next ones)
 };
 
 // Pairs the regime lines of the console with the point lines of the curve file. The console

@@ -10,6 +10,7 @@
 // None of the tracer's steps is used. Triple points are checked on both of their curves.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
