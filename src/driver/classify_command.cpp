@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,15 +12,14 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <algorithm>
 
 #include "driver/case_files.h"
 #include "driver/classify_io.h"
 #include "driver/row_pipeline.h"
 #include "library/classification_setup.h"
 #include "library/input_checks.h"
-#include "transitions/classification.h"
 #include "regmap24/regmap24.h"
+#include "transitions/classification.h"
 
 namespace regmap {
 
