@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
 #include "driver/console.h"
 #include "driver/output_file.h"
 #include "driver/program_flow.h"
+#include "regmap24/regmap24.h"
 #include "support/test_support.h"
 #include "transitions/map_tracing.h"
 
@@ -51,6 +53,26 @@ TEST(NoAllocation, MapTracingAllocatesNothing) {
     fluid[5] = slope;
     EXPECT_EQ(allocations_during_trace(fluid, kMapDefaults), 0) << "slope " << slope;
   }
+}
+
+// The classification of points of every regime, of points without an equilibrium and of
+// the three-root case uphill; the scan table is built by the first call, before counting.
+TEST(NoAllocation, ClassificationAllocatesNothing) {
+  classify(Fluids{}, 1, 1);
+  long during = 0;
+  for (const double slope : {0.0, 10.0, -10.0}) {
+    Fluids fluids;
+    fluids.inclination_deg = slope;
+    for (int i = 0; i <= 20; ++i) {
+      for (int j = 0; j <= 20; ++j) {
+        const double jg = 0.005 * std::pow(1e5, i / 20.0), jl = 1e-9 * std::pow(1e10, j / 20.0);
+        const long before = allocations.load();
+        classify(fluids, jg, jl);
+        during += allocations.load() - before;
+      }
+    }
+  }
+  EXPECT_EQ(during, 0);
 }
 
 TEST(NoAllocation, TheCounterSeesAnAllocation) {

@@ -101,13 +101,20 @@ const char* regime_code(Regime regime) noexcept;
 
 enum class ClassificationStatus {
   Ok,
-  NoEquilibrium,  // the momentum balance of the stratified layers has no root: no regime
+  NoEquilibrium,  // the momentum balance of the stratified layers has no root (or the
+                  // model overflows at the point): no regime, no numbers
 };
 
 // The regime of one operating point and the quantities behind it, all at the equilibrium
 // liquid level of the stratified layer (the momentum balance AAV XL - BBV XG - 4 GSINB = 0
 // solved for the interface angle), with the friction laws that the Reynolds numbers of
-// that layer select.
+// that layer select. Where the balance has several roots (upward flow) the largest angle,
+// the thinnest liquid layer, is taken. The friction laws start turbulent for both phases
+// at every call, so a result never depends on an earlier call. The decisions are those of
+// the map, in its order: not stratified above the Kelvin-Helmholtz limit (transition A);
+// then intermittent where the liquid fills more than half the pipe (hl_over_d > 1/2,
+// transition B), else annular; intermittent is dispersed bubble above transition D;
+// stratified is wavy above transition C.
 struct Classification {
   ClassificationStatus status = ClassificationStatus::NoEquilibrium;
   Regime regime = Regime::StratifiedSmooth;  // meaningful only when status is Ok
@@ -128,7 +135,8 @@ struct Classification {
 };
 
 // Classifies the operating point (jg, jl) (superficial velocities, m/s, both finite and
-// above 0).
+// above 0; otherwise std::invalid_argument, as for fluids that the menus refuse).
+// Allocates nothing unless it throws.
 Classification classify(const Fluids& fluids, double jg, double jl);
 
 }  // namespace regmap

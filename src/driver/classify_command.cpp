@@ -1,0 +1,224 @@
+#include "driver/classify_command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "driver/case_files.h"
+#include "driver/classify_io.h"
+#include "driver/row_pipeline.h"
+#include "library/classification_setup.h"
+#include "library/input_checks.h"
+#include "regmap24/regmap24.h"
+#include "transitions/classification.h"
+
+namespace regmap {
+
+namespace {
+
+constexpr const char* kName = "regmap24-classify";
+constexpr int kBadInput = 2;
+constexpr int kWriteFailed = 1;
+
+// The most points along one axis of a grid (points per decade times decades).
+constexpr double kMaxGridIntervals = 100000;
+
+void error_line(const std::string& text) {
+  const std::string line = std::string(kName) + ": " + text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+int finish(OutputBuffer& out, int status) {
+  out.flush();
+  if (out.error() != 0) {
+    error_line(std::string("cannot write the output: ") + std::strerror(out.error()));
+    return kWriteFailed;
+  }
+  return status;
+}
+
+// The grid values of one axis: n + 1 points from lo to hi with equal ratios, n the
+// points per decade times the decades, rounded (at least 1).
+struct Axis {
+  double lo, hi;
+  long intervals;
+  double at(long i) const {
+    if (i == 0) return lo;
+    if (i == intervals) return hi;
+    return lo * std::pow(10.0, std::log10(hi / lo) * static_cast<double>(i) / static_cast<double>(intervals));
+  }
+};
+
+bool make_axis(double lo, double hi, double density, const char* name, Axis& axis) {
+  if (!(std::isfinite(lo) && lo > 0 && std::isfinite(hi) && hi > lo)) {
+    error_line(std::string("the ") + name + " window needs 0 < min < max, both finite");
+    return false;
+  }
+  const double n = std::round(density * std::log10(hi / lo));
+  if (!(n <= kMaxGridIntervals)) {
+    error_line(std::string("the ") + name + " grid would have more than 100000 intervals");
+    return false;
+  }
+  axis = {lo, hi, n < 1 ? 1 : static_cast<long>(n)};
+  return true;
+}
+
+// The grid points are classified on one set-up of the thread's record.
+int classify_grid(const Fluids& fluids, const Window& w, double density, bool csv, OutputBuffer& out) {
+  Axis g{}, l{};
+  if (!make_axis(w.jg_min, w.jg_max, density, "jg", g) || !make_axis(w.jl_min, w.jl_max, density, "jl", l)) {
+    return kBadInput;
+  }
+  set_up_classification(fluids);
+  if (csv) {
+    out.put(kCsvHeader);
+  } else {
+    out.put(std::string_view("# jg jl code (0 SS, 1 SW, 2 I, 3 A, 4 DB, -1 no equilibrium); JL rows, JG rising\n"));
+  }
+  for (long j = 0; j <= l.intervals; ++j) {
+    const double jl = l.at(j);
+    for (long i = 0; i <= g.intervals; ++i) {
+      const double jg = g.at(i);
+      const Classification c = classify_point(jg, jl);
+      if (csv) {
+        write_csv_row(out, jg, jl, c);
+      } else {
+        out.put(jg);
+        out.put(' ');
+        out.put(jl);
+        out.put(' ');
+        out.put_int(grid_code(c));
+        out.put('\n');
+      }
+    }
+    if (!csv) out.put('\n');
+    if (out.error() != 0) break;
+  }
+  return finish(out, 0);
+}
+
+}  // namespace
+
+int run_classify_command(int argc, char** argv) {
+  CLI::App app{
+      "Classifies gas-liquid operating points into the regimes of the Taitel-Dukler map "
+      "(SS stratified smooth, SW stratified wavy, I intermittent, A annular, DB dispersed "
+      "bubble) with the stratified-flow model that Regmap24 traces the map with.\n"
+      "Rows mode (default): reads jg,jl rows (superficial velocities, m/s; CSV, optional "
+      "header jg,jl, '#' comments) from FILE or standard input and writes CSV: "
+      "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law (NONE where the momentum "
+      "balance has no root).\n"
+      "Grid mode (--grid): classifies a logarithmic grid of the map window and writes "
+      "\"jg jl code\" lines for gnuplot.",
+      kName};
+  app.set_version_flag("--version", std::string(kName) + " " + version());
+
+  Fluids fluids;
+  std::string case_path;
+  CLI::Option* case_opt = app.add_option("--case", case_path, "Read the fluids from a Regmap24.cas file (options given too override it)");
+  double rho_g = fluids.gas_density, rho_l = fluids.liquid_density, mu_g = fluids.gas_viscosity,
+         mu_l = fluids.liquid_viscosity, diameter = fluids.diameter_m, incl = fluids.inclination_deg;
+  CLI::Option* o_rho_g = app.add_option("--gas-density", rho_g, "Gas density, kg/m3")->capture_default_str();
+  CLI::Option* o_rho_l = app.add_option("--liquid-density", rho_l, "Liquid density, kg/m3")->capture_default_str();
+  CLI::Option* o_mu_g = app.add_option("--gas-viscosity", mu_g, "Gas dynamic viscosity, Pa s")->capture_default_str();
+  CLI::Option* o_mu_l = app.add_option("--liquid-viscosity", mu_l, "Liquid dynamic viscosity, Pa s")->capture_default_str();
+  CLI::Option* o_d = app.add_option("--diameter", diameter, "Pipe diameter, m")->capture_default_str();
+  CLI::Option* o_incl = app.add_option("--inclination", incl, "Inclination, degrees, positive for downward flow")->capture_default_str();
+
+  std::string input = "-";
+  app.add_option("file", input, "Input rows (rows mode); - or none for standard input");
+
+  bool grid = false, csv = false;
+  std::string plp_path;
+  Window window;
+  double density = 20;
+  app.add_flag("--grid", grid, "Classify a logarithmic grid of the window instead of reading rows");
+  CLI::Option* plp_opt = app.add_option("--plp", plp_path, "Window from a Regmap24.plp file (default ./Regmap24.plp when it exists)");
+  CLI::Option* o_jg_min = app.add_option("--jg-min", window.jg_min, "Grid window: least jg, m/s")->capture_default_str();
+  CLI::Option* o_jg_max = app.add_option("--jg-max", window.jg_max, "Grid window: greatest jg, m/s")->capture_default_str();
+  CLI::Option* o_jl_min = app.add_option("--jl-min", window.jl_min, "Grid window: least jl, m/s")->capture_default_str();
+  CLI::Option* o_jl_max = app.add_option("--jl-max", window.jl_max, "Grid window: greatest jl, m/s")->capture_default_str();
+  app.add_option("--density", density, "Grid points per decade")->capture_default_str();
+  app.add_flag("--csv", csv, "Grid mode: write the CSV of rows mode for the grid points");
+  const unsigned cores = std::thread::hardware_concurrency();
+  int threads = cores == 0 ? 1 : static_cast<int>(std::min(cores, 16u));
+  app.add_option("--threads", threads, "Rows mode: worker threads (default: the processors, at most 16)")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 64));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      return app.exit(e);  // --help, --version
+    }
+    error_line(e.what());
+    std::fputs("Usage: regmap24-classify [OPTIONS] [FILE]\n"
+               "       regmap24-classify --grid [OPTIONS]\n"
+               "Run with --help for the options.\n",
+               stderr);
+    return kBadInput;
+  }
+
+  try {
+    if (case_opt->count() > 0) fluids = read_case_file(case_path);
+    if (o_rho_g->count() > 0) fluids.gas_density = rho_g;
+    if (o_rho_l->count() > 0) fluids.liquid_density = rho_l;
+    if (o_mu_g->count() > 0) fluids.gas_viscosity = mu_g;
+    if (o_mu_l->count() > 0) fluids.liquid_viscosity = mu_l;
+    if (o_d->count() > 0) fluids.diameter_m = diameter;
+    if (o_incl->count() > 0) fluids.inclination_deg = incl;
+    // Fluids that the model cannot use are refused before any row is read.
+    require_usable(fluids);
+
+    if (grid) {
+      Window w;
+      if (plp_opt->count() > 0) {
+        read_range_file(plp_path, w);
+      } else if (::access("Regmap24.plp", F_OK) == 0) {
+        read_range_file("Regmap24.plp", w);
+      }
+      if (o_jg_min->count() > 0) w.jg_min = window.jg_min;
+      if (o_jg_max->count() > 0) w.jg_max = window.jg_max;
+      if (o_jl_min->count() > 0) w.jl_min = window.jl_min;
+      if (o_jl_max->count() > 0) w.jl_max = window.jl_max;
+      if (!(std::isfinite(density) && density > 0)) {
+        error_line("--density must be a finite number above 0");
+        return kBadInput;
+      }
+      OutputBuffer out(STDOUT_FILENO);
+      return classify_grid(fluids, w, density, csv, out);
+    }
+
+    int fd = STDIN_FILENO;
+    if (input != "-") {
+      fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        error_line(input + ": " + std::strerror(errno));
+        return kBadInput;
+      }
+    }
+    OutputBuffer out(STDOUT_FILENO);
+    RowInput rows(fd);
+    classify_rows(fluids, rows, out, threads);
+    if (fd != STDIN_FILENO) ::close(fd);
+    return finish(out, rows.had_bad_rows() ? kBadInput : 0);
+  } catch (const CaseFileError& e) {
+    error_line(e.what());
+    return kBadInput;
+  } catch (const std::invalid_argument& e) {
+    error_line(e.what());
+    return kBadInput;
+  }
+}
+
+}  // namespace regmap

@@ -1,0 +1,135 @@
+// Streaming input and output of regmap24-classify: a reader of `jg,jl` rows that holds one
+// fixed buffer whatever the length of the input, and a buffered writer of numbers in their
+// shortest round-trip text. Neither allocates per row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "regmap24/regmap24.h"
+
+namespace regmap {
+
+// Reads lines from a file descriptor through one fixed buffer. A line is the bytes up to a
+// line feed (not included) or the end of the input; a CR before the line feed is removed.
+class LineReader {
+ public:
+  explicit LineReader(int fd) : fd_(fd) {}
+  // The next line into `line` (valid until the next call); false at the end of the input.
+  // A line longer than the buffer is returned cut to the buffer, with `too_long` set; the
+  // rest of it is skipped.
+  bool next(std::string_view& line, bool& too_long);
+  // A read error of the input (errno value), 0 when none.
+  int error() const { return error_; }
+
+ private:
+  bool fill();
+
+  static constexpr std::size_t kCapacity = 1 << 16;
+  int fd_;
+  char buffer_[kCapacity];
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool eof_ = false;
+  int error_ = 0;
+};
+
+// What one line of row input holds.
+enum class RowKind {
+  Blank,    // empty or only blanks: skipped
+  Comment,  // first non-blank character '#': skipped
+  Header,   // two fields naming jg and jl ("jg,jl", any case, words after them allowed)
+  Point,    // two finite numbers above 0
+  Bad,      // anything else; `problem` says why
+};
+
+struct Row {
+  RowKind kind = RowKind::Blank;
+  double jg = 0;
+  double jl = 0;
+  const char* problem = "";
+};
+
+// Parses one line: two fields separated by a comma, blanks or tabs around each field.
+Row parse_row(std::string_view line);
+
+// Collects output bytes in a fixed buffer and writes them to a file descriptor when it is
+// full and at flush(). A failed write is remembered (errno value) and later output dropped.
+class OutputBuffer {
+ public:
+  explicit OutputBuffer(int fd) : fd_(fd) {}
+  ~OutputBuffer() { flush(); }
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+  void put(std::string_view text);
+  void put(char c);
+  // The shortest text that reads back to the same double (std::to_chars).
+  void put(double v);
+  void put_int(int v);
+  void flush();
+  int error() const { return error_; }
+
+ private:
+  void reserve(std::size_t n) {
+    if (kCapacity - used_ < n) flush();
+  }
+  static constexpr std::size_t kCapacity = 1 << 16;
+  int fd_;
+  char buffer_[kCapacity];
+  std::size_t used_ = 0;
+  int error_ = 0;
+};
+
+// Output text in a fixed block of memory of its owner (a chunk of rows classified on a
+// worker thread), with the put operations of OutputBuffer. The owner leaves room for what
+// it puts: at most kMaxCsvRow bytes a CSV row.
+class TextBlock {
+ public:
+  TextBlock(char* data, std::size_t capacity) : data_(data), capacity_(capacity) {}
+  void put(std::string_view text);
+  void put(char c) { data_[size_++] = c; }
+  void put(double v);
+  void clear() { size_ = 0; }
+  std::string_view text() const { return {data_, size_}; }
+
+ private:
+  char* data_;
+  std::size_t capacity_;
+  std::size_t size_ = 0;
+};
+
+// The header and the rows of the CSV output.
+inline constexpr std::string_view kCsvHeader = "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law\n";
+// The longest CSV row: eight numbers of at most 24 characters, the regime, the laws and the
+// commas.
+inline constexpr std::size_t kMaxCsvRow = 8 * 24 + 4 + 2 + 10 + 1;
+
+template <class Out>
+void write_csv_row(Out& out, double jg, double jl, const Classification& c) {
+  out.put(jg);
+  out.put(',');
+  out.put(jl);
+  out.put(',');
+  if (c.status != ClassificationStatus::Ok) {
+    // No equilibrium: no regime, no numbers and no friction laws.
+    out.put(std::string_view("NONE,,,,,,,,\n"));
+    return;
+  }
+  out.put(std::string_view(regime_code(c.regime)));
+  for (double v : {c.hl_over_d, c.X, c.Y, c.F, c.K, c.T}) {
+    out.put(',');
+    out.put(v);
+  }
+  out.put(',');
+  out.put(c.gas_law == FrictionLaw::Turbulent ? 'T' : 'L');
+  out.put(',');
+  out.put(c.liquid_law == FrictionLaw::Turbulent ? 'T' : 'L');
+  out.put('\n');
+}
+
+// The code of a regime in the grid output: 0 SS, 1 SW, 2 I, 3 A, 4 DB, -1 no equilibrium.
+int grid_code(const Classification& c);
+
+}  // namespace regmap

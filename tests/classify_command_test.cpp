@@ -1,0 +1,375 @@
+// regmap24-classify as a process: rows in, CSV out, the bad rows named by line with the
+// others still classified, the grid of the window for gnuplot, the fluids of a
+// Regmap24.cas, the options, and memory that does not grow with the input.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "regmap24/regmap24.h"
+#include "support/test_support.h"
+
+extern char** environ;
+
+namespace regmap {
+namespace {
+
+using test::read_file;
+using test::ScratchDir;
+using test::write_file;
+
+struct CommandRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs regmap24-classify with `args` in the current directory, standard input from the
+// file `input`, and collects its output and its exit status.
+CommandRun run_file(const std::vector<std::string>& args, const std::string& input) {
+  std::vector<std::string> all{REGMAP24_CLASSIFY_EXE};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, ".out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, ".err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  CommandRun r;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return r;
+  posix_spawn_file_actions_destroy(&actions);
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  r.out = read_file(".out");
+  r.err = read_file(".err");
+  return r;
+}
+
+CommandRun run(const std::vector<std::string>& args, const std::string& input = "") {
+  write_file(".in", input);
+  return run_file(args, ".in");
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream s(text);
+  for (std::string line; std::getline(s, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> fields_of(const std::string& line, char sep = ',') {
+  std::vector<std::string> f;
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t end = line.find(sep, pos);
+    f.push_back(line.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+    if (end == std::string::npos) return f;
+    pos = end + 1;
+  }
+}
+
+double number(const std::string& text) {
+  double v = std::nan("");
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+constexpr const char* kHeader = "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law";
+
+// Each CSV row holds the library's classification of its point, every number in a text
+// that reads back to the very double.
+void expect_rows_match_library(const std::vector<std::string>& rows, const Fluids& fluids) {
+  for (const std::string& row : rows) {
+    const std::vector<std::string> f = fields_of(row);
+    ASSERT_EQ(f.size(), 11u) << row;
+    const Classification c = classify(fluids, number(f[0]), number(f[1]));
+    ASSERT_EQ(c.status, ClassificationStatus::Ok) << row;
+    EXPECT_EQ(f[2], regime_code(c.regime)) << row;
+    const double values[6] = {c.hl_over_d, c.X, c.Y, c.F, c.K, c.T};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(number(f[3 + i]), values[i]) << row << " column " << 4 + i;
+    EXPECT_EQ(f[9], c.gas_law == FrictionLaw::Turbulent ? "T" : "L") << row;
+    EXPECT_EQ(f[10], c.liquid_law == FrictionLaw::Turbulent ? "T" : "L") << row;
+  }
+}
+
+class ClassifyCommand : public testing::Test {
+ protected:
+  ScratchDir dir_;
+};
+
+TEST_F(ClassifyCommand, RowsWithHeaderCommentsAndCrLf) {
+  const CommandRun r = run({}, "# operating points\r\njg, jl\r\n0.1,0.01\r\n\r\n  8 , 0.01\r\n# more\n1,1\n100,0.01\n0.1,10");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = lines_of(r.out);
+  ASSERT_EQ(lines.size(), 6u) << r.out;
+  EXPECT_EQ(lines[0], kHeader);
+  EXPECT_EQ(lines[1].substr(0, 13), "0.1,0.01,SS,0");
+  EXPECT_EQ(fields_of(lines[2])[2], "SW");
+  EXPECT_EQ(fields_of(lines[3])[2], "I");
+  EXPECT_EQ(fields_of(lines[4])[2], "A");
+  EXPECT_EQ(fields_of(lines[5])[2], "DB");
+  expect_rows_match_library({lines.begin() + 1, lines.end()}, Fluids{});
+}
+
+TEST_F(ClassifyCommand, BadRowsAreNamedAndTheOthersStillClassified) {
+  struct Bad {
+    const char* row;
+    const char* problem;
+  };
+  const Bad bad[] = {
+      {"abc,1", "jg is not a number"},       {"1", "expected two values"},
+      {"1,2,3", "expected two values"},      {"-1,2", "jg must be above 0"},
+      {"1,0", "jl must be above 0"},         {"1,-0.5", "jl must be above 0"},
+      {"inf,1", "jg is not a finite number"}, {"1,nan", "jl is not a finite number"},
+      {"1e999,1", "jg is not a finite number"}, {"1,0.1x", "jl is not a number"},
+      {",1", "jg is not a number"},          {"jg,jl", "a header is allowed only on the first row"},
+  };
+  std::string input = "jg,jl\n1,1\n";
+  for (const Bad& b : bad) input += std::string(b.row) + "\n0.1,10\n";
+  const CommandRun r = run({}, input);
+  EXPECT_EQ(r.status, 2);
+  const std::vector<std::string> out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 2 + std::size(bad)) << r.out;
+  for (std::size_t i = 2; i < out.size(); ++i) EXPECT_EQ(out[i].substr(0, 10), "0.1,10,DB,");
+  const std::vector<std::string> err = lines_of(r.err);
+  ASSERT_EQ(err.size(), std::size(bad)) << r.err;
+  for (std::size_t i = 0; i < std::size(bad); ++i) {
+    const std::string line = "line " + std::to_string(3 + 2 * i) + ": ";
+    EXPECT_NE(err[i].find(line + bad[i].problem), std::string::npos) << err[i] << " for " << bad[i].row;
+  }
+}
+
+// A line longer than the reader's buffer (64 KiB) is one bad row; reading goes on after it.
+TEST_F(ClassifyCommand, OverlongLineIsOneBadRow) {
+  const CommandRun r = run({}, "1,1\n" + std::string(200000, '7') + "\n0.1,10\n");
+  EXPECT_EQ(r.status, 2);
+  const std::vector<std::string> out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 3u) << r.out.substr(0, 200);
+  EXPECT_EQ(out[1].substr(0, 6), "1,1,I,");
+  EXPECT_EQ(out[2].substr(0, 10), "0.1,10,DB,");
+  EXPECT_EQ(r.err, "regmap24-classify: line 2: line too long\n");
+}
+
+// On worker threads the rows come out in input order, the same bytes as on one thread,
+// across many chunks and with bad rows in between.
+TEST_F(ClassifyCommand, WorkerThreadsKeepTheOrder) {
+  std::string input = "jg,jl\n";
+  for (int k = 0; k < 5000; ++k) {
+    input += std::to_string(0.01 * (1 + k % 97)) + "," + std::to_string(0.003 * (1 + k % 89)) + "\n";
+    if (k % 1500 == 7) input += "bad\n";
+  }
+  const CommandRun one = run({"--threads", "1"}, input);
+  EXPECT_EQ(one.status, 2);
+  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 5001);
+  for (const char* threads : {"2", "3", "8"}) {
+    const CommandRun many = run({"--threads", threads}, input);
+    EXPECT_EQ(many.status, 2) << threads;
+    EXPECT_EQ(many.out, one.out) << threads;
+    EXPECT_EQ(many.err, one.err) << threads;
+  }
+  EXPECT_EQ(run({"--threads", "0"}, input).status, 2);
+}
+
+TEST_F(ClassifyCommand, EmptyAndHeaderOnlyInputs) {
+  for (const char* input : {"", "jg,jl\n", "jg,jl", "# nothing\n\n", "JG , JL (m/s)\r\n"}) {
+    const CommandRun r = run({}, input);
+    EXPECT_EQ(r.status, 0) << input;
+    EXPECT_EQ(r.out, std::string(kHeader) + "\n") << input;
+    EXPECT_EQ(r.err, "") << input;
+  }
+}
+
+TEST_F(ClassifyCommand, PointWithoutEquilibrium) {
+  const CommandRun r = run({"--inclination", "10"}, "0.01,1e-9\n1,0.03\n");
+  EXPECT_EQ(r.status, 0);
+  const std::vector<std::string> lines = lines_of(r.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "0.01,1e-09,NONE,,,,,,,,");
+  EXPECT_EQ(fields_of(lines[2])[2], "SS");
+}
+
+TEST_F(ClassifyCommand, FluidOptionsAndInputFile) {
+  write_file("points.csv", "0.5,0.2\n20,0.02\n2,3\n");
+  const CommandRun r = run({"--gas-density", "5", "--liquid-density", "850", "--gas-viscosity", "1.5e-5",
+                     "--liquid-viscosity", "0.004", "--diameter", "0.1", "--inclination", "-2",
+                     "points.csv"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  Fluids f{5, 850, 1.5e-5, 0.004, 0.1, -2};
+  const std::vector<std::string> lines = lines_of(r.out);
+  ASSERT_EQ(lines.size(), 4u);
+  expect_rows_match_library({lines.begin() + 1, lines.end()}, f);
+}
+
+TEST_F(ClassifyCommand, FluidsFromACaseFileWithOptionsOverriding) {
+  write_file("Regmap24.cas",
+             "cas_rho_G = 5\r\ncas_rho_L = 850\r\ncas_mu_G = 1.5e-05\r\ncas_mu_L = 0.004\r\n"
+             "cas_D_mm = 100\r\ncas_incl_deg = -2\r\n");
+  const std::string rows = "0.5,0.2\n20,0.02\n2,3\n";
+  const CommandRun from_case = run({"--case", "Regmap24.cas"}, rows);
+  const CommandRun from_options = run({"--gas-density", "5", "--liquid-density", "850", "--gas-viscosity",
+                                "1.5e-5", "--liquid-viscosity", "0.004", "--diameter", "0.1",
+                                "--inclination", "-2"},
+                               rows);
+  EXPECT_EQ(from_case.status, 0) << from_case.err;
+  EXPECT_EQ(from_case.out, from_options.out);
+  const CommandRun overridden = run({"--case", "Regmap24.cas", "--inclination", "0", "--diameter", "0.05"}, rows);
+  const CommandRun expected = run({"--gas-density", "5", "--liquid-density", "850", "--gas-viscosity",
+                            "1.5e-5", "--liquid-viscosity", "0.004"},
+                           rows);
+  EXPECT_EQ(overridden.out, expected.out);
+
+  write_file("bad.cas", "cas_rho_G = 5\ncas_rho_L = heavy\n");
+  const CommandRun bad = run({"--case", "bad.cas"}, rows);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("bad.cas line 2"), std::string::npos) << bad.err;
+  const CommandRun missing = run({"--case", "none.cas"}, rows);
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("none.cas"), std::string::npos) << missing.err;
+}
+
+TEST_F(ClassifyCommand, BadOptionsAndFluidsGiveUsageAndStatus2) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--no-such-option"}, "Usage"},
+      {{"--gas-density", "light"}, "Usage"},
+      {{"--gas-density"}, "Usage"},
+      {{"--gas-density", "2000"}, "liquid"},
+      {{"--diameter", "0"}, "diameter"},
+      {{"--inclination", "90"}, "inclination"},
+      {{"missing.csv"}, "missing.csv"},
+      {{"--grid", "--density", "0"}, "density"},
+      {{"--grid", "--jg-min", "10", "--jg-max", "1"}, "window"},
+  };
+  for (const Case& k : cases) {
+    const CommandRun r = run(k.args, "1,1\n");
+    EXPECT_EQ(r.status, 2) << k.args[0];
+    EXPECT_EQ(r.out.find("1,1,"), std::string::npos) << k.args[0];
+    EXPECT_NE(r.err.find(k.says), std::string::npos) << k.args[0] << ": " << r.err;
+  }
+}
+
+TEST_F(ClassifyCommand, HelpAndVersion) {
+  const CommandRun help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--gas-density", "--liquid-density", "--gas-viscosity", "--liquid-viscosity",
+                             "--diameter", "--inclination", "--case", "--grid", "--plp", "--density", "--csv"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  const CommandRun version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("regmap24-classify ") + regmap::version() + "\n");
+}
+
+// The grid of the window: a comment, then for each JL (rising) the JG values (rising), one
+// "jg jl code" line each, and a blank line after each JL row.
+TEST_F(ClassifyCommand, GridOfTheRangeFileForGnuplot) {
+  write_file("Regmap24.plp", " set xrange[ 1.000E-02: 1.000E+02]\r\n set yrange[ 1.000E-03: 1.000E+01]\r\n");
+  const CommandRun r = run({"--grid", "--density", "5"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = lines_of(r.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0][0], '#');
+  // 4 decades at 5 per decade: 21 values of each velocity.
+  ASSERT_EQ(lines.size(), 1 + 21u * 22u);
+  const Fluids fluids;
+  const char* const codes[] = {"0", "1", "2", "3", "4"};
+  for (int j = 0; j < 21; ++j) {
+    double jl = 0, previous_jg = 0;
+    for (int i = 0; i < 21; ++i) {
+      const std::vector<std::string> f = fields_of(lines[1 + j * 22 + i], ' ');
+      ASSERT_EQ(f.size(), 3u) << lines[1 + j * 22 + i];
+      const double jg = number(f[0]);
+      if (i == 0) jl = number(f[1]);
+      EXPECT_EQ(number(f[1]), jl);
+      EXPECT_GT(jg, previous_jg);
+      previous_jg = jg;
+      const Classification c = classify(fluids, jg, jl);
+      EXPECT_EQ(f[2], codes[static_cast<int>(c.regime)]) << jg << " " << jl;
+    }
+    EXPECT_EQ(lines[1 + j * 22 + 21], "");
+    EXPECT_NEAR(jl, 1e-3 * std::pow(10.0, j / 5.0), 1e-12 * jl);
+  }
+  EXPECT_EQ(fields_of(lines[1], ' ')[0], "0.01");
+  EXPECT_EQ(fields_of(lines[21], ' ')[0], "100");
+
+  // Options override the file; --csv writes the rows of the CSV instead.
+  const CommandRun csv = run({"--grid", "--density", "5", "--csv", "--jl-min", "0.1", "--jl-max", "1"});
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  const std::vector<std::string> rows = lines_of(csv.out);
+  ASSERT_EQ(rows.size(), 1 + 21u * 6u);
+  EXPECT_EQ(rows[0], kHeader);
+  EXPECT_EQ(rows[1].substr(0, 9), "0.01,0.1,");
+  expect_rows_match_library({rows.begin() + 1, rows.end()}, fluids);
+}
+
+TEST_F(ClassifyCommand, GridWithoutRangeFileTakesTheMenuWindow) {
+  const CommandRun r = run({"--grid", "--density", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = lines_of(r.out);
+  // 5 decades of JG and 4 of JL at 1 per decade: 6 x 5 points.
+  ASSERT_EQ(lines.size(), 1 + 5u * 7u);
+  EXPECT_EQ(lines[1], "0.005 0.005 0");
+  EXPECT_EQ(fields_of(lines[6], ' ')[0], "500");
+  EXPECT_EQ(fields_of(lines[1 + 4 * 7], ' ')[1], "50");
+}
+
+// The input and the output stream through fixed buffers: with its address space limited
+// to 16 MB (the static program needs about 2 MB) the command classifies a million rows on
+// one thread; a leak of 16 bytes a row would exhaust the limit. (The worker threads share
+// the per-row code and a fixed ring of chunks.)
+TEST_F(ClassifyCommand, MemoryDoesNotGrowWithTheRows) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space";
+#endif
+  constexpr int kRows = 1000000;
+  {
+    std::ofstream f("rows.csv");
+    for (int k = 0; k < kRows; ++k) f << 0.01 * (1 + k % 997) << ',' << 0.001 * (1 + k % 991) << '\n';
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit limit{16 << 20, 16 << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    const int in = open("rows.csv", O_RDONLY);
+    const int out = open(".out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    // One thread: the stack of each worker thread alone would take half the limit.
+    execl(REGMAP24_CLASSIFY_EXE, REGMAP24_CLASSIFY_EXE, "--threads", "1", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  std::ifstream out(".out");
+  long lines = 0;
+  std::string line, last;
+  while (std::getline(out, line)) {
+    ++lines;
+    last.swap(line);
+  }
+  EXPECT_EQ(lines, kRows + 1);
+  EXPECT_EQ(fields_of(last).size(), 11u) << last;
+}
+
+}  // namespace
+}  // namespace regmap
