@@ -21,19 +21,13 @@ command -v gnuplot >/dev/null || missing+=(gnuplot-nox)
 /usr/bin/python3 -c 'import fluids' 2>/dev/null || missing+=(python3-fluids)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
   missing+=(libclang-rt-dev)
-# The Python module and its tests, for the interpreter /usr/bin/python3.
+# The Python module and its tests (beside pytest and fluids above), for /usr/bin/python3.
 [ -f /usr/lib/cmake/pybind11/pybind11Config.cmake ] || missing+=(pybind11-dev)
-if [ -x /usr/bin/python3 ]; then
-  /usr/bin/python3 -c 'import sysconfig, os, sys
-sys.exit(not os.path.exists(os.path.join(sysconfig.get_paths()["include"], "Python.h")))' ||
-    missing+=(python3-dev)
-  for pair in numpy:python3-numpy pytest:python3-pytest matplotlib:python3-matplotlib \
-      fluids:python3-fluids; do
-    /usr/bin/python3 -c "import ${pair%%:*}" 2>/dev/null || missing+=("${pair#*:}")
-  done
-else
-  missing+=(python3 python3-dev python3-numpy python3-pytest python3-matplotlib python3-fluids)
-fi
+/usr/bin/python3 -c 'import sysconfig, os, sys
+sys.exit(not os.path.exists(os.path.join(sysconfig.get_paths()["include"], "Python.h")))' \
+  2>/dev/null || missing+=(python3-dev)
+/usr/bin/python3 -c 'import numpy' 2>/dev/null || missing+=(python3-numpy)
+/usr/bin/python3 -c 'import matplotlib' 2>/dev/null || missing+=(python3-matplotlib)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then
     echo "check: installing ${missing[*]}"

@@ -30,8 +30,8 @@ OPTIONS = {"gas_density": "--gas-density", "liquid_density": "--liquid-density",
 
 def classify_with_the_command(jg, jl, **fluids):
     """Rows of regmap24-classify's CSV for the points (jg[i], jl[i])."""
-    exe = os.environ.get("REGMAP24_CLASSIFY_EXE")
-    assert exe, "REGMAP24_CLASSIFY_EXE is not set: the command regmap24-classify is not built"
+    exe = os.environ.get("REGMAP24_CLASSIFY")
+    assert exe, "REGMAP24_CLASSIFY is not set: the command regmap24-classify is not built"
     args = [exe]
     for name, value in fluids.items():
         args += [OPTIONS[name], repr(value)]
