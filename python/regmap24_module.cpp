@@ -565,8 +565,9 @@ array([['SS', 'SS', 'I'],
        ['SS', 'SS', 'I'],
        ['SW', 'SW', 'I'],
        ['A', 'A', 'A']], dtype='<U4')
->>> regmap24.classify(5.0, 0.05)
-Classification(jg=5.0, jl=0.05, regime='SW', hl_over_d=0.25670588727222626, X=0.3487479651087241, Y=0.0, F=0.2474582029057145, K=12.372910145285726, T=0.009908573709877723)
+>>> p = regmap24.classify(5.0, 0.05)      # one point: numpy scalars
+>>> str(p.regime), round(float(p.hl_over_d), 3), round(float(p.K), 2)
+('SW', 0.257, 12.37)
 )doc";
 
 }  // namespace
