@@ -394,11 +394,11 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, doub
         const bool ok = c.status == regmap::ClassificationStatus::Ok;
         put_code(p_regime + i * kRegimeWidth, kRegimeWidth,
                  ok ? regmap::regime_code(c.regime) : kNoRegime);
-        p_gas[i] = law_letter(c.gas_law);
-        p_liq[i] = law_letter(c.liquid_law);
+        // A point without equilibrium has no level, no groups and no friction laws.
+        p_gas[i] = ok ? law_letter(c.gas_law) : 0;
+        p_liq[i] = ok ? law_letter(c.liquid_law) : 0;
         p_capped[i] = c.regime_capped;
         p_roots[i] = static_cast<std::int8_t>(c.roots);
-        // A point without equilibrium has no level and no groups.
         p_hl[i] = ok ? c.hl_over_d : nan;
         p_delta[i] = ok ? c.DELTA : nan;
         p_x[i] = ok ? c.X : nan;
@@ -548,7 +548,8 @@ Classification
     rad), ``X`` (Lockhart-Martinelli parameter), ``Y`` (inclination parameter), ``F``,
     ``K``, ``T`` (the transition groups) and ``F_threshold``, ``K_threshold``,
     ``T_threshold``; NaN where the regime is 'NONE'. Also ``jg``, ``jl`` (broadcast),
-    ``gas_law``, ``liquid_law`` ('T'/'L'), ``regime_capped`` and ``roots``.
+    ``gas_law``, ``liquid_law`` ('T'/'L', '' where the regime is 'NONE'),
+    ``regime_capped`` and ``roots``.
 
 Raises
 ------

@@ -46,7 +46,10 @@ def classify_with_the_command(jg, jl, **fluids):
 @pytest.mark.parametrize("case", FLUIDS)
 def test_classification_matches_the_command_on_a_grid(case):
     fluids = FLUIDS[case]
-    jg, jl = np.meshgrid(np.logspace(-2, np.log10(300), 37), np.logspace(-3, np.log10(30), 29))
+    # The map's plane, and a trickle of liquid (1e-9 m/s) that no stratified layer can
+    # carry on a slope: points without equilibrium (NONE).
+    jg, jl = np.meshgrid(np.logspace(-2, np.log10(300), 37),
+                         np.r_[1e-9, np.logspace(-3, np.log10(30), 29)])
     r = regmap24.classify(jg, jl, **fluids)
     table = classify_with_the_command(jg.ravel(), jl.ravel(), **fluids)
     regimes = set()
@@ -58,14 +61,15 @@ def test_classification_matches_the_command_on_a_grid(case):
         for name in NUMERIC:
             got = getattr(r, name).flat[i]
             if row["regime"] == "NONE":
-                assert row[name] == "" and np.isnan(got), where
+                assert row[name] == "" and np.isnan(got), f"{name} at {where}"
             else:
                 # The command writes the shortest text that reads back to the same double.
                 assert got == float(row[name]), f"{name} at {where}: {got!r} {row[name]}"
         assert row["gas_law"] == r.gas_law.flat[i], where
         assert row["liquid_law"] == r.liquid_law.flat[i], where
-    # The grid crosses the map: several regimes are compared, not one.
-    assert len(regimes) >= 4, regimes
+    # The grid crosses the map: several regimes are compared, not one, and the points
+    # without equilibrium too.
+    assert len(regimes) >= 5 and "NONE" in regimes, regimes
 
 
 def test_broadcasting_equals_point_by_point_calls():
