@@ -147,8 +147,10 @@ def test_the_interpreter_lock_is_released_while_classifying():
     result = {}
 
     def work():
-        result["r"] = regmap24.classify(jg, 0.05)
-        done.set()
+        try:
+            result["r"] = regmap24.classify(jg, 0.05)
+        finally:
+            done.set()  # also when it raises, so that the loop below ends
 
     worker = threading.Thread(target=work)
     count = 0
