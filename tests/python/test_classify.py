@@ -164,11 +164,11 @@ def test_the_interpreter_lock_is_released_while_classifying():
 
 
 def test_the_loop_runs_at_the_speed_of_the_library():
-    # The library classifies a point in about 1.2 to 2 microseconds on one core of the
-    # test machine (its bisection and regime iteration); the binding adds the copies of
-    # the arrays. A loop that went back to Python, took the interpreter lock or allocated
-    # per point would cost ten microseconds or more. One thread, so that the bound holds
-    # on a machine shared with other builds.
+    # The library classifies a point in about 0.8 microseconds on one core of the test
+    # machine, and the module about 1 (a million points: 0.76-0.86 s in C++ alone, 0.96-1.13
+    # s through the module, on a loaded two-core machine). A loop that went back to Python,
+    # took the interpreter lock or allocated per point would cost ten microseconds or more.
+    # One thread, so that the bound holds on a machine shared with other builds.
     jg, jl = np.meshgrid(np.logspace(-2, 2.5, 500), np.logspace(-3, 1.5, 400))
     start = time.perf_counter()
     r = regmap24.classify(jg, jl, threads=1)
