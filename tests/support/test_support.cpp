@@ -120,4 +120,21 @@ std::vector<std::string> split_crlf(const std::string& text) {
   return lines;
 }
 
+SeamRun run_with(FileSystem& files) {
+  StringSink out;
+  StringSink err;
+  FakePlotter plotter;
+  SeamRun r;
+  {
+    Console console(out);
+    TextLineSource keyboard(kDefaultReplies);
+    ProgramEnvironment env{console, keyboard, files, plotter, err};
+    r.status = run_program(env);
+  }
+  r.console = out.text;
+  r.errors = err.text;
+  r.plots = plotter.commands.size();
+  return r;
+}
+
 }  // namespace regmap::test
