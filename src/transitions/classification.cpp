@@ -11,6 +11,7 @@
 #include "model/geometry.h"
 #include "model/groups.h"
 #include "model/regime.h"
+#include "model/setup.h"
 #include "transitions/friction_law.h"
 #include "transitions/regime_iteration.h"
 #include "transitions/root_finder.h"
@@ -133,15 +134,6 @@ double balance(double angle) {
   AA();
   BB();
   return fm.AAV * fm.XL - fm.BBV * fm.XG - 4 * fm.GSINB;
-}
-
-void set_turbulent_laws() {
-  fm.CL = kTurbulentC;
-  fm.CG = kTurbulentC;
-  fm.NL = kTurbulentN;
-  fm.NG = kTurbulentN;
-  fm.ITURBL = 1;
-  fm.ITURBG = 1;
 }
 
 bool all_finite(const Classification& c) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -135,6 +136,20 @@ SeamRun run_with(FileSystem& files) {
   r.errors = err.text;
   r.plots = plotter.commands.size();
   return r;
+}
+
+bool gnuplot_installed() { return std::system("command -v gnuplot >/dev/null 2>&1") == 0; }
+
+std::string gnuplot_system_path() {
+  std::string gnuplot_dir = "/usr/bin";
+  if (FILE* p = ::popen("command -v gnuplot", "r")) {
+    char line[4096] = {};
+    if (std::fgets(line, sizeof line, p) != nullptr) {
+      gnuplot_dir = fs::path(std::string(line, std::strcspn(line, "\n"))).parent_path().string();
+    }
+    ::pclose(p);
+  }
+  return "'" + gnuplot_dir + "':/usr/bin:/bin";
 }
 
 }  // namespace regmap::test

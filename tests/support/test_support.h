@@ -88,6 +88,11 @@ std::vector<std::string> split_crlf(const std::string& text);
 
 inline constexpr const char* kDefaultReplies = "0,0\n0,0\n";
 
+// Whether gnuplot is on PATH; and a PATH of gnuplot's directory and the shell's tools
+// ('dir':/usr/bin:/bin), with nothing of this project on it.
+bool gnuplot_installed();
+std::string gnuplot_system_path();
+
 struct SeamRun {
   int status = 0;
   std::string console;  // everything written to standard output
