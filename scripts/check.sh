@@ -42,6 +42,10 @@ fi
 
 jobs=$(nproc)
 
+echo "== the run command's build of the program alone (unity build, no tests)"
+cmake --preset run >/dev/null
+cmake --build build/run -j "$jobs"
+
 echo "== optimised build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"

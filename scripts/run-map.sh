@@ -7,14 +7,15 @@
 # and gnuplot draws it through the launcher plot/wgnuplot.exe, with the plot script
 # plot/Regmap24.plt; a Regmap24.plt of your own in ./run is used in its place.
 #
-# The picture gets the regions coloured by point classification when regmap24-classify is
-# on PATH or has been built in build/run once (cmake --build --preset run --target
-# regmap24-classify); it is then kept up to date here.
+# The picture gets the regions coloured by point classification from regmap24-classify.
+# Where CLI11 is installed (Debian libcli11-dev), that command is built in the background
+# while the menus are answered; when it is not ready by the time the map is drawn, the map
+# is drawn again with the regions as soon as it is.
 #
 # The build goes to build/run, quietly: CMake's output is kept in build/run/run-map.log and
 # shown only when the build fails. A later run rebuilds only what has changed, so the menu
 # comes at once. As root on a machine with apt-get, what the build and the picture need is
-# installed when missing (g++, cmake, ninja-build, gnuplot-nox).
+# installed when missing (g++, cmake, ninja-build, the Boost.Math headers, gnuplot-nox).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -23,6 +24,7 @@ missing=()
 command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v ninja >/dev/null 2>&1 || missing+=(ninja-build)
+[ -f /usr/include/boost/math/tools/toms748_solve.hpp ] || missing+=(libboost-math-dev)
 command -v gnuplot >/dev/null 2>&1 || missing+=(gnuplot-nox)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
@@ -33,7 +35,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "run-map: missing packages: ${missing[*]}" >&2
     echo "run-map: install them with: sudo apt-get install -y ${missing[*]}" >&2
     if ! command -v g++ >/dev/null 2>&1 || ! command -v cmake >/dev/null 2>&1 ||
-       ! command -v ninja >/dev/null 2>&1; then
+       ! command -v ninja >/dev/null 2>&1 ||
+       [ ! -f /usr/include/boost/math/tools/toms748_solve.hpp ]; then
       exit 1
     fi
     echo "run-map: without gnuplot the map is computed but not drawn." >&2
@@ -50,12 +53,25 @@ if [ ! -f build/run/build.ninja ]; then
     exit 1
   fi
 fi
-targets=(Regmap24)
-[ -x build/run/regmap24-classify ] && targets+=(regmap24-classify)
-if ! cmake --build build/run --target "${targets[@]}" >"$log" 2>&1; then
+if ! cmake --build build/run --target Regmap24 >"$log" 2>&1; then
   cat "$log" >&2
   echo "run-map: the build failed (log: $root/$log)" >&2
   exit 1
+fi
+
+# regmap24-classify, when the build has it (CLI11 found): ready now if it is up to date,
+# otherwise built in the background at low priority while the menus are answered. The
+# program is given it on PATH only when it is complete, never while it is being linked.
+classify_path=""
+classify_build=""
+if grep -q '^build regmap24-classify:' build/run/build.ninja 2>/dev/null; then
+  if ninja -C build/run -n regmap24-classify 2>/dev/null | grep -q 'no work to do'; then
+    classify_path=":$root/build/run"
+  else
+    nice -n 10 cmake --build build/run --target regmap24-classify \
+      >build/run/classify-build.log 2>&1 &
+    classify_build=$!
+  fi
 fi
 
 mkdir -p run
@@ -69,9 +85,24 @@ fi
 
 # The program's own exit status is kept; the picture is looked for in any case.
 status=0
-(cd run && PATH="$root/plot:$PATH:$root/build/run" "$root/build/run/Regmap24") || status=$?
+(cd run && PATH="$root/plot:$PATH$classify_path" "$root/build/run/Regmap24") || status=$?
 
 after=$(stat -c %y "$png" 2>/dev/null || true)
+if [ -n "$classify_build" ]; then
+  if kill -0 "$classify_build" 2>/dev/null; then
+    echo "run-map: waiting for the build of regmap24-classify to finish"
+  fi
+  if wait "$classify_build"; then
+    if [ -s "$png" ] && [ "$after" != "$before" ] && [ -f run/Regmap24.out ]; then
+      echo "run-map: regmap24-classify is built: drawing the map again with the regions"
+      (cd run && PATH="$root/plot:$PATH:$root/build/run" wgnuplot.exe Regmap24.plt) || true
+      after=$(stat -c %y "$png" 2>/dev/null || true)
+    fi
+  else
+    echo "run-map: regmap24-classify could not be built (log: $root/build/run/classify-build.log);" \
+      "the map has no coloured regions" >&2
+  fi
+fi
 if [ -s "$png" ] && [ "$after" != "$before" ]; then
   echo "run-map: map drawn to $root/$png"
 elif [ -s "$png" ]; then

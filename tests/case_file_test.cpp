@@ -173,30 +173,6 @@ class FailingCase final : public FileSystem {
   std::size_t written_ = 0;
 };
 
-struct SeamRun {
-  int status = 0;
-  std::string console;
-  std::string errors;
-  std::size_t plots = 0;
-};
-
-SeamRun run_with(FileSystem& files) {
-  StringSink out;
-  StringSink err;
-  FakePlotter plotter;
-  SeamRun r;
-  {
-    Console console(out);
-    TextLineSource keyboard(kDefaultReplies);
-    ProgramEnvironment env{console, keyboard, files, plotter, err};
-    r.status = run_program(env);
-  }
-  r.console = out.text;
-  r.errors = err.text;
-  r.plots = plotter.commands.size();
-  return r;
-}
-
 TEST(CaseFileSeam, AFailureIsAWarningAndTheRunGoesOnAsWithoutIt) {
   std::string clean_console;
   std::string clean_curve;

@@ -21,7 +21,6 @@ constexpr const char* kLauncherDir = REGMAP24_SOURCE_DIR "/plot";
 constexpr const char* kFailure = "Gnuplot script launch was not successful :";
 const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
-bool gnuplot_installed() { return std::system("command -v gnuplot >/dev/null 2>&1") == 0; }
 
 // Sets an environment variable (or removes it, for a null value) for the scope.
 class ScopedEnv {

@@ -31,7 +31,6 @@ const char* const kDefaultSubtitle =
 // pictures here have no classified regions.
 const char* const kNoRegions = "Regmap24.plt: regions: none (regmap24-classify not found)\n";
 
-bool gnuplot_installed() { return std::system("command -v gnuplot >/dev/null 2>&1") == 0; }
 
 struct ShellRun {
   int status = 0;
@@ -71,20 +70,8 @@ class PlotFromAnywhere : public ::testing::Test {
 
   // The built program, with the launcher of the source tree first on PATH.
   ShellRun program(const std::string& replies, const std::string& env = "") {
-    return shell(work_, io_, "PATH='" + kSourcePlot + "':" + system_path() + " " + env,
+    return shell(work_, io_, "PATH='" + kSourcePlot + "':" + gnuplot_system_path() + " " + env,
                  "'" REGMAP24_EXE "'", replies);
-  }
-  // The directories of gnuplot and of the shell's tools.
-  static std::string system_path() {
-    std::string gnuplot_dir = "/usr/bin";
-    if (FILE* p = ::popen("command -v gnuplot", "r")) {
-      char line[4096] = {};
-      if (std::fgets(line, sizeof line, p) != nullptr) {
-        gnuplot_dir = fs::path(std::string(line, std::strcspn(line, "\n"))).parent_path().string();
-      }
-      ::pclose(p);
-    }
-    return "'" + gnuplot_dir + "':/usr/bin:/bin";
   }
   std::string file(const char* name) const { return read_file(work_ + "/" + name); }
   void expect_png() const {
@@ -160,7 +147,7 @@ TEST_F(PlotFromAnywhere, NoSubtitleWithoutAWholeCase) {
     fs::remove(work_ + "/Regmap24.cas");
     if (*text != '\0') write_file(work_ + "/Regmap24.cas", text);
     const ShellRun r =
-        shell(work_, io_, "PATH=" + system_path() + " REGMAP24_PLOT_REPORT=1", gnuplot);
+        shell(work_, io_, "PATH=" + gnuplot_system_path() + " REGMAP24_PLOT_REPORT=1", gnuplot);
     EXPECT_EQ(r.status, 0) << text;
     EXPECT_EQ(r.err, kFallback + kSourcePlot +
                          "/Regmap24.plt\nRegmap24.plt: subtitle: \nRegmap24.plt: not drawn: \n"
@@ -193,7 +180,7 @@ TEST_F(PlotFromAnywhere, InstalledProgramDrawsFromAnEmptyDirectory) {
     EXPECT_TRUE(fs::is_regular_file(prefix + "/" + installed)) << installed;
   }
   const ShellRun r =
-      shell(work_, io_, "PATH='" + prefix + "/bin':" + system_path() + " REGMAP24_PLOT_REPORT=1",
+      shell(work_, io_, "PATH='" + prefix + "/bin':" + gnuplot_system_path() + " REGMAP24_PLOT_REPORT=1",
             "Regmap24", kDefaultReplies);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.find("Gnuplot script launch"), std::string::npos);

@@ -23,20 +23,7 @@ namespace fs = std::filesystem;
 const std::string kSourcePlot = REGMAP24_SOURCE_DIR "/plot";
 const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
-bool gnuplot_installed() { return std::system("command -v gnuplot >/dev/null 2>&1") == 0; }
 
-// The directories of gnuplot and of the shell's tools, and no regmap24-classify.
-std::string system_path() {
-  std::string gnuplot_dir = "/usr/bin";
-  if (FILE* p = ::popen("command -v gnuplot", "r")) {
-    char line[4096] = {};
-    if (std::fgets(line, sizeof line, p) != nullptr) {
-      gnuplot_dir = fs::path(std::string(line, std::strcspn(line, "\n"))).parent_path().string();
-    }
-    ::pclose(p);
-  }
-  return "'" + gnuplot_dir + "':/usr/bin:/bin";
-}
 
 // Lines of a text ended by LF.
 std::vector<std::string> lines_of(const std::string& text) {
@@ -102,7 +89,7 @@ class PlotPointsRegions : public ::testing::Test {
   Run program(const std::string& replies) {
     write_file(io_ + "/stdin", replies);
     const std::string cmd = "cd '" + work_ + "' && unset DISPLAY WAYLAND_DISPLAY && PATH='" +
-                            kSourcePlot + "':'" + bin_ + "':" + system_path() +
+                            kSourcePlot + "':'" + bin_ + "':" + gnuplot_system_path() +
                             " REGMAP24_PLOT_REPORT=1 '" REGMAP24_EXE "' <'" + io_ +
                             "/stdin' >'" + io_ + "/stdout' 2>'" + io_ + "/stderr'";
     const int raw = std::system(cmd.c_str());

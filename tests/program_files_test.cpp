@@ -193,30 +193,6 @@ class FailingClose final : public FileSystem {
   std::map<int, std::string> names_;
 };
 
-struct SeamRun {
-  int status = 0;
-  std::string console;
-  std::string errors;
-  std::size_t plots = 0;
-};
-
-SeamRun run_with(FileSystem& files) {
-  StringSink out;
-  StringSink err;
-  FakePlotter plotter;
-  SeamRun r;
-  {
-    Console console(out);
-    TextLineSource keyboard(kDefaultReplies);
-    ProgramEnvironment env{console, keyboard, files, plotter, err};
-    r.status = run_program(env);
-  }
-  r.console = out.text;
-  r.errors = err.text;
-  r.plots = plotter.commands.size();
-  return r;
-}
-
 TEST(ProgramFileSeam, CloseFailureOfEitherFileEndsTheRunWithStatusOne) {
   struct CloseCase {
     const char* path;

@@ -5,23 +5,11 @@
 #include <sstream>
 #include <string_view>
 
+#include "driver/text_fields.h"
+
 namespace regmap {
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-bool parse_number(std::string_view text, double& v) {
-  text = trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
 
 std::string read_all(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -72,7 +60,7 @@ Fluids read_case_file(const std::string& path) {
     for (Field& f : fields) {
       if (name != f.name) continue;
       double v = 0;
-      if (!parse_number(t.substr(eq + 1), v)) throw CaseFileError(where + "the value is not a number");
+      if (!parse_number(trim(t.substr(eq + 1)), v)) throw CaseFileError(where + "the value is not a number");
       // The diameter is written in mm; the fluids take it in m, as the program's set-up
       // divides the menu value by 1000.
       fluids.*f.member = v / f.scale;
@@ -101,8 +89,8 @@ void read_range_file(const std::string& path, Window& window) {
     const std::size_t close = t.find(']', colon == std::string_view::npos ? open : colon);
     double lo = 0, hi = 0;
     if (colon == std::string_view::npos || close == std::string_view::npos ||
-        !parse_number(t.substr(open + 1, colon - open - 1), lo) ||
-        !parse_number(t.substr(colon + 1, close - colon - 1), hi)) {
+        !parse_number(trim(t.substr(open + 1, colon - open - 1)), lo) ||
+        !parse_number(trim(t.substr(colon + 1, close - colon - 1)), hi)) {
       throw CaseFileError(where + "expected two numbers [min:max]");
     }
     (is_x ? window.jg_min : window.jl_min) = lo;

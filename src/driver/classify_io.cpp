@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/text_fields.h"
+
 namespace regmap {
 
 bool LineReader::fill() {
@@ -88,12 +90,6 @@ bool LineReader::next(std::string_view& line, bool& too_long) {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
 bool starts_with_word(std::string_view field, const char* word) {
   const std::size_t n = std::strlen(word);
   if (field.size() < n) return false;
@@ -101,25 +97,6 @@ bool starts_with_word(std::string_view field, const char* word) {
     if (std::tolower(static_cast<unsigned char>(field[i])) != word[i]) return false;
   }
   return field.size() == n || !std::isalnum(static_cast<unsigned char>(field[n]));
-}
-
-// A whole field as a number: an optional sign, then what std::from_chars reads. A value
-// beyond the range of doubles reads as strtod reads it (infinite, or zero and below), and
-// is then refused as not finite or not above 0.
-bool parse_number(std::string_view field, double& v) {
-  if (!field.empty() && field.front() == '+') field.remove_prefix(1);
-  if (field.empty()) return false;
-  const auto r = std::from_chars(field.data(), field.data() + field.size(), v);
-  if (r.ptr != field.data() + field.size()) return false;
-  if (r.ec == std::errc::result_out_of_range) {
-    char text[128];
-    if (field.size() >= sizeof text) return false;
-    std::memcpy(text, field.data(), field.size());
-    text[field.size()] = 0;
-    v = std::strtod(text, nullptr);
-    return true;
-  }
-  return r.ec == std::errc();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "model/flow_state.h"
 #include "model/setup.h"
 #include "regmap24/regmap24.h"
+#include "transitions/friction_law.h"
 #include "transitions/map_tracing.h"
 #include "transitions/trace_report.h"
 
@@ -15,16 +16,12 @@ namespace regmap {
 
 namespace {
 
-FrictionLaw law(std::int32_t ITURB) {
-  return ITURB == 1 ? FrictionLaw::Turbulent : FrictionLaw::Laminar;
-}
-
 MapPoint map_point(RegimeOutcome outcome, const TracedPoint& p) {
   MapPoint m;
   m.jg = p.JG;
   m.jl = p.JL;
-  m.gas_law = law(p.ITURBG);
-  m.liquid_law = law(p.ITURBL);
+  m.gas_law = friction_law(p.ITURBG);
+  m.liquid_law = friction_law(p.ITURBL);
   m.regime_capped = outcome == RegimeOutcome::Capped;
   return m;
 }

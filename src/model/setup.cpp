@@ -36,6 +36,10 @@ void set_up_gravity_and_laws(FlowModelState& s) {
   s.GSINB = std::sin(s.BETA) * (s.RHOL - s.RHOG) * s.GRAV;
   s.GCOSBD = std::cos(s.BETA) * (s.RHOL - s.RHOG) * s.GRAV * s.DIAM;
   // Both phases start on the turbulent law.
+  set_turbulent_laws(s);
+}
+
+void set_turbulent_laws(FlowModelState& s) {
   s.CL = kTurbulentC;
   s.CG = kTurbulentC;
   s.NL = kTurbulentN;

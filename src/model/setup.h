@@ -25,4 +25,7 @@ MapWindow map_window(const double PMAP[6]);
 // GCOSBD = cos(BETA) (RHOL - RHOG) GRAV DIAM, and both phases on the turbulent law.
 void set_up_gravity_and_laws(FlowModelState& s = fm);
 
+// Both phases on the turbulent law: CL = CG = 0.046, NL = NG = 0.2, ITURBL = ITURBG = 1.
+void set_turbulent_laws(FlowModelState& s = fm);
+
 }  // namespace regmap

@@ -11,15 +11,14 @@
 #include "model/geometry.h"
 #include "model/groups.h"
 #include "model/regime.h"
+#include "model/setup.h"
+#include "transitions/friction_law.h"
 #include "transitions/regime_iteration.h"
+#include "transitions/root_finder.h"
 
 namespace regmap {
 
 namespace {
-
-// The tracer's search interval for the angle, 0.01 rad away from the full pipe (0) and
-// the empty pipe (PI).
-constexpr double kAngleMargin = 0.01;
 
 // The root of a bracket is solved to a relative width of 2^-42 (about 2.3e-13 rad near
 // DELTA = 1), far below the tracer's 1e-6, so the classification of a point never hinges
@@ -135,19 +134,6 @@ double balance(double angle) {
   AA();
   BB();
   return fm.AAV * fm.XL - fm.BBV * fm.XG - 4 * fm.GSINB;
-}
-
-void set_turbulent_laws() {
-  fm.CL = kTurbulentC;
-  fm.CG = kTurbulentC;
-  fm.NL = kTurbulentN;
-  fm.NG = kTurbulentN;
-  fm.ITURBL = 1;
-  fm.ITURBG = 1;
-}
-
-FrictionLaw law(std::int32_t iturb) {
-  return iturb == 1 ? FrictionLaw::Turbulent : FrictionLaw::Laminar;
 }
 
 bool all_finite(const Classification& c) {
@@ -303,8 +289,8 @@ Classification classify_point(double JG, double JL) {
       },
       [] { return CHREGM(); });
 
-  c.gas_law = law(fm.ITURBG);
-  c.liquid_law = law(fm.ITURBL);
+  c.gas_law = friction_law(fm.ITURBG);
+  c.liquid_law = friction_law(fm.ITURBL);
   c.roots = roots;
   if (outcome == RegimeOutcome::NoValue) return c;
   c.regime_capped = outcome == RegimeOutcome::Capped;
@@ -318,8 +304,8 @@ Classification classify_point(double JG, double JL) {
     c.roots = balance_roots(angle);
     if (c.roots == 0) return c;
     if (fm.DELTA != angle) balance(angle);
-    c.gas_law = law(fm.ITURBG);
-    c.liquid_law = law(fm.ITURBL);
+    c.gas_law = friction_law(fm.ITURBG);
+    c.liquid_law = friction_law(fm.ITURBL);
   }
 
   // The groups of the decisions at the equilibrium angle (GEOM, AA and BB are current).

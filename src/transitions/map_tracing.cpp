@@ -16,10 +16,6 @@ namespace regmap {
 
 namespace {
 
-// The root finder's search interval keeps the angle 0.01 rad away from the degenerate
-// full pipe (0) and empty pipe (PI); the tolerance bounds the final bracket width.
-constexpr double kAngleMargin = 0.01;
-constexpr double kAngleTolerance = 1e-6;
 
 // Which way a curve steps along its grid from its first point.
 enum class GridDirection {

@@ -5,6 +5,12 @@
 
 namespace regmap {
 
+// The search interval of the angle in map tracing and classification: 0.01 rad away from
+// the degenerate full pipe (0) and empty pipe (PI). The map's solves end when the bracket
+// is no wider than kAngleTolerance.
+inline constexpr double kAngleMargin = 0.01;
+inline constexpr double kAngleTolerance = 1e-6;
+
 // A transition criterion: a function of the interface angle (passed by reference, only
 // read) with side effects on the flow model state, returning a residual that is zero on
 // the transition.

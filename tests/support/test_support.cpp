@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,6 +119,37 @@ std::vector<std::string> split_crlf(const std::string& text) {
     pos = end + 2;
   }
   return lines;
+}
+
+SeamRun run_with(FileSystem& files) {
+  StringSink out;
+  StringSink err;
+  FakePlotter plotter;
+  SeamRun r;
+  {
+    Console console(out);
+    TextLineSource keyboard(kDefaultReplies);
+    ProgramEnvironment env{console, keyboard, files, plotter, err};
+    r.status = run_program(env);
+  }
+  r.console = out.text;
+  r.errors = err.text;
+  r.plots = plotter.commands.size();
+  return r;
+}
+
+bool gnuplot_installed() { return std::system("command -v gnuplot >/dev/null 2>&1") == 0; }
+
+std::string gnuplot_system_path() {
+  std::string gnuplot_dir = "/usr/bin";
+  if (FILE* p = ::popen("command -v gnuplot", "r")) {
+    char line[4096] = {};
+    if (std::fgets(line, sizeof line, p) != nullptr) {
+      gnuplot_dir = fs::path(std::string(line, std::strcspn(line, "\n"))).parent_path().string();
+    }
+    ::pclose(p);
+  }
+  return "'" + gnuplot_dir + "':/usr/bin:/bin";
 }
 
 }  // namespace regmap::test

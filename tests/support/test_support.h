@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/console.h"
+#include "driver/output_file.h"
 #include "driver/plotter.h"
 
 namespace regmap::test {
@@ -86,5 +87,21 @@ bool file_exists(const std::string& path);
 std::vector<std::string> split_crlf(const std::string& text);
 
 inline constexpr const char* kDefaultReplies = "0,0\n0,0\n";
+
+// Whether gnuplot is on PATH; and a PATH of gnuplot's directory and the shell's tools
+// ('dir':/usr/bin:/bin), with nothing of this project on it.
+bool gnuplot_installed();
+std::string gnuplot_system_path();
+
+struct SeamRun {
+  int status = 0;
+  std::string console;  // everything written to standard output
+  std::string errors;   // everything written to standard error
+  std::size_t plots = 0;  // plotter launches
+};
+
+// Runs the whole program in-process with the default replies, its files going through
+// `files` (a seam that can fail on purpose) and a fake plotter returning 0.
+SeamRun run_with(FileSystem& files);
 
 }  // namespace regmap::test
