@@ -10,9 +10,12 @@
 #include "transitions/criteria.h"
 #include "transitions/root_finder.h"
 #include "support/test_support.h"
+#include "support/transition_check.h"
 
 namespace regmap {
 namespace {
+
+using test::set_laws;
 
 // The flow model state of the reference run (menu defaults) after the set-up, with both
 // phases turbulent, and the inputs each criterion expects: FR2 and XG for JG = 1 m/s,
@@ -32,16 +35,6 @@ class CriteriaTest : public ::testing::Test {
     fm.JL = 0.05;
     JLREL();
     JLXL();
-  }
-
-  // Puts each phase on the turbulent (true) or laminar (false) law, as CHREGM would.
-  static void set_laws(bool gas_turbulent, bool liquid_turbulent) {
-    fm.ITURBG = gas_turbulent ? 1 : 0;
-    fm.CG = gas_turbulent ? kTurbulentC : kLaminarC;
-    fm.NG = gas_turbulent ? kTurbulentN : kLaminarN;
-    fm.ITURBL = liquid_turbulent ? 1 : 0;
-    fm.CL = liquid_turbulent ? kTurbulentC : kLaminarC;
-    fm.NL = liquid_turbulent ? kTurbulentN : kLaminarN;
   }
 
   struct Named {

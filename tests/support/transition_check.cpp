@@ -28,15 +28,6 @@ constexpr int kScanSteps = 1000;
 double lower_angle() { return 0.01; }
 double upper_angle() { return fm.PI - 0.01; }
 
-void set_laws(bool gas_turbulent, bool liquid_turbulent) {
-  fm.ITURBG = gas_turbulent ? 1 : 0;
-  fm.CG = gas_turbulent ? kTurbulentC : kLaminarC;
-  fm.NG = gas_turbulent ? kTurbulentN : kLaminarN;
-  fm.ITURBL = liquid_turbulent ? 1 : 0;
-  fm.CL = liquid_turbulent ? kTurbulentC : kLaminarC;
-  fm.NL = liquid_turbulent ? kTurbulentN : kLaminarN;
-}
-
 struct Gradients {
   double XG;
   double XL;
@@ -252,6 +243,15 @@ double worst_ratio(const std::vector<CriterionCheck>& checks) {
 }
 
 }  // namespace
+
+void set_laws(bool gas_turbulent, bool liquid_turbulent) {
+  fm.ITURBG = gas_turbulent ? 1 : 0;
+  fm.CG = gas_turbulent ? kTurbulentC : kLaminarC;
+  fm.NG = gas_turbulent ? kTurbulentN : kLaminarN;
+  fm.ITURBL = liquid_turbulent ? 1 : 0;
+  fm.CL = liquid_turbulent ? kTurbulentC : kLaminarC;
+  fm.NL = liquid_turbulent ? kTurbulentN : kLaminarN;
+}
 
 const char* criterion_name(Criterion c) {
   switch (c) {

@@ -30,6 +30,10 @@ struct CriterionCheck {
   bool passed() const { return residual == residual && std::abs(residual) <= bound; }
 };
 
+// Puts each phase of the thread's record on the turbulent (true) or laminar (false) law,
+// flag, coefficient and exponent together, as CHREGM would.
+void set_laws(bool gas_turbulent, bool liquid_turbulent);
+
 // The flow model state for the fluid menu values, with the given friction laws.
 void set_up_check_model(const double fluid[6], bool gas_turbulent, bool liquid_turbulent);
 
