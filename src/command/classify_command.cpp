@@ -1,4 +1,4 @@
-#include "driver/classify_command.h"
+#include "command/classify_command.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "driver/case_files.h"
-#include "driver/classify_io.h"
-#include "driver/row_pipeline.h"
+#include "command/case_files.h"
+#include "command/classify_io.h"
+#include "command/row_pipeline.h"
 #include "library/classification_setup.h"
 #include "library/input_checks.h"
 #include "regmap24/regmap24.h"

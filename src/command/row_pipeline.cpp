@@ -1,4 +1,4 @@
-#include "driver/row_pipeline.h"
+#include "command/row_pipeline.h"
 
 #include <condition_variable>
 #include <cstdio>

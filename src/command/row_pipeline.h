@@ -2,7 +2,7 @@
 // calling thread or on worker threads, each with the thread's own flow model record.
 #pragma once
 
-#include "driver/classify_io.h"
+#include "command/classify_io.h"
 #include "regmap24/regmap24.h"
 
 namespace regmap {

@@ -1,4 +1,4 @@
 // regmap24-classify: the regime of gas-liquid operating points on the Taitel-Dukler map.
-#include "driver/classify_command.h"
+#include "command/classify_command.h"
 
 int main(int argc, char** argv) { return regmap::run_classify_command(argc, argv); }

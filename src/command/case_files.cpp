@@ -1,11 +1,11 @@
-#include "driver/case_files.h"
+#include "command/case_files.h"
 
 #include <charconv>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 
-#include "driver/text_fields.h"
+#include "command/text_fields.h"
 
 namespace regmap {
 

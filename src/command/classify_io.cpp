@@ -1,4 +1,4 @@
-#include "driver/classify_io.h"
+#include "command/classify_io.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/text_fields.h"
+#include "command/text_fields.h"
 
 namespace regmap {
 
