@@ -1,11 +1,9 @@
 #include "driver/case_file.h"
 
-#include <cerrno>
 #include <charconv>
 #include <string>
 
-#include "driver/console.h"
-#include "driver/output_file.h"
+#include "driver/side_file.h"
 
 namespace regmap {
 
@@ -37,45 +35,8 @@ std::string case_file_text(const double PFLU[6]) {
 }
 
 bool write_case_file(const double PFLU[6], FileSystem& files, ByteSink& errors) {
-  const std::string text = case_file_text(PFLU);
-  const char* action = "open";
-  int error = 0;
-  const int fd = files.open_for_writing(kCaseFileName);
-  if (fd < 0) {
-    error = errno;
-  } else {
-    bool cut = false;
-    if (files.cut_to_zero(fd) != 0) {
-      error = errno;
-      action = "write";
-    } else {
-      cut = true;
-      std::size_t done = 0;
-      while (done < text.size()) {
-        const long n = files.write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-          error = n < 0 ? errno : ENOSPC;
-          action = "write";
-          break;
-        }
-        done += static_cast<std::size_t>(n);
-      }
-    }
-    // A file cut short would give the plot script half a case: leave it empty instead.
-    if (error != 0 && cut) files.cut_to_zero(fd);
-    if (files.close(fd) != 0 && error == 0) {
-      error = errno;
-      action = "close";
-    }
-  }
-  if (error == 0) return true;
-  const std::string warning = std::string("Regmap24: warning: ") +
-                              FileError(kCaseFileName, action, error).what() +
-                              " (the map is still traced and written; its picture has no case)\n";
-  errors.write(warning.data(), warning.size());
-  errors.flush();
-  return false;
+  return write_side_file(kCaseFileName, case_file_text(PFLU), files, errors,
+                         "the map is still traced and written; its picture has no case");
 }
 
 }  // namespace regmap

@@ -11,6 +11,7 @@
 #include "driver/output_file.h"
 #include "driver/parameter_menu.h"
 #include "driver/plotter.h"
+#include "driver/region_file.h"
 #include "driver/reply_reader.h"
 #include "model/flow_state.h"
 #include "model/setup.h"
@@ -89,6 +90,9 @@ int run(ProgramEnvironment& env) {
 
   curve.close();
   range.close();
+  // The regions of the map for its picture, once the curve and range files are complete;
+  // a failure here is only a warning.
+  write_region_file(PFLU, PMAP, env.files, env.errors);
 
   console.flush();
   const int ISTAT = env.plotter.run(kPlotCommand);
