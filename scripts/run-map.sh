@@ -7,10 +7,8 @@
 # and gnuplot draws it through the launcher plot/wgnuplot.exe, with the plot script
 # plot/Regmap24.plt; a Regmap24.plt of your own in ./run is used in its place.
 #
-# The picture gets the regions coloured by point classification from regmap24-classify.
-# Where CLI11 is installed (Debian libcli11-dev), that command is built in the background
-# while the menus are answered; when it is not ready by the time the map is drawn, the map
-# is drawn again with the regions as soon as it is.
+# The program writes the regions of the map beside its curves (Regmap24.reg), so the
+# picture is coloured from the first run on; nothing else is built.
 #
 # The build goes to build/run, quietly: CMake's output is kept in build/run/run-map.log and
 # shown only when the build fails. A later run rebuilds only what has changed, so the menu
@@ -59,21 +57,6 @@ if ! cmake --build build/run --target Regmap24 >"$log" 2>&1; then
   exit 1
 fi
 
-# regmap24-classify, when the build has it (CLI11 found): ready now if it is up to date,
-# otherwise built in the background at low priority while the menus are answered. The
-# program is given it on PATH only when it is complete, never while it is being linked.
-classify_path=""
-classify_build=""
-if grep -q '^build regmap24-classify:' build/run/build.ninja 2>/dev/null; then
-  if ninja -C build/run -n regmap24-classify 2>/dev/null | grep -q 'no work to do'; then
-    classify_path=":$root/build/run"
-  else
-    nice -n 10 cmake --build build/run --target regmap24-classify \
-      >build/run/classify-build.log 2>&1 &
-    classify_build=$!
-  fi
-fi
-
 mkdir -p run
 png=run/Regmap24.png
 # The picture's time stamp before the run (nanoseconds), to tell a new picture from an old.
@@ -85,24 +68,9 @@ fi
 
 # The program's own exit status is kept; the picture is looked for in any case.
 status=0
-(cd run && PATH="$root/plot:$PATH$classify_path" "$root/build/run/Regmap24") || status=$?
+(cd run && PATH="$root/plot:$PATH" "$root/build/run/Regmap24") || status=$?
 
 after=$(stat -c %y "$png" 2>/dev/null || true)
-if [ -n "$classify_build" ]; then
-  if kill -0 "$classify_build" 2>/dev/null; then
-    echo "run-map: waiting for the build of regmap24-classify to finish"
-  fi
-  if wait "$classify_build"; then
-    if [ -s "$png" ] && [ "$after" != "$before" ] && [ -f run/Regmap24.out ]; then
-      echo "run-map: regmap24-classify is built: drawing the map again with the regions"
-      (cd run && PATH="$root/plot:$PATH:$root/build/run" wgnuplot.exe Regmap24.plt) || true
-      after=$(stat -c %y "$png" 2>/dev/null || true)
-    fi
-  else
-    echo "run-map: regmap24-classify could not be built (log: $root/build/run/classify-build.log);" \
-      "the map has no coloured regions" >&2
-  fi
-fi
 if [ -s "$png" ] && [ "$after" != "$before" ]; then
   echo "run-map: map drawn to $root/$png"
 elif [ -s "$png" ]; then

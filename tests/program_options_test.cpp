@@ -76,7 +76,8 @@ TEST_F(ProgramOptions, HelpDescribesTheProgramAndTouchesNoFile) {
     // What it does, both menus, the files and the plot hand-off.
     for (const char* part : {"Taitel and Dukler", "fluid menu", "map menu", "\"0,0\"",
                              "cannot be read", "Retour DOS", "Regmap24.out", "Regmap24.plp",
-                             "Regmap24.cas", "wgnuplot.exe Regmap24.plt", "Regmap24.png",
+                             "Regmap24.cas", "Regmap24.reg", "wgnuplot.exe Regmap24.plt",
+                             "Regmap24.png",
                              "--version"}) {
       EXPECT_NE(r.out.find(part), std::string::npos) << args << ": no " << part;
     }
@@ -103,11 +104,13 @@ TEST_F(ProgramOptions, OtherArgumentsAreIgnored) {
   const std::string curve = read_file(work_ + "/Regmap24.out");
   const std::string range = read_file(work_ + "/Regmap24.plp");
   const std::string cas = read_file(work_ + "/Regmap24.cas");
+  const std::string regions = read_file(work_ + "/Regmap24.reg");
   ASSERT_EQ(split_crlf(curve).size(), 318u);
   for (const char* args : {"map", "--helpme", "-help", "--Version", "-v", "'' -", "6,10"}) {
     fs::remove(work_ + "/Regmap24.out");
     fs::remove(work_ + "/Regmap24.plp");
     fs::remove(work_ + "/Regmap24.cas");
+    fs::remove(work_ + "/Regmap24.reg");
     const ArgsRun r = run(args);
     EXPECT_EQ(r.status, 0) << args;
     EXPECT_EQ(r.out, plain.out) << args;
@@ -115,6 +118,7 @@ TEST_F(ProgramOptions, OtherArgumentsAreIgnored) {
     EXPECT_EQ(read_file(work_ + "/Regmap24.out"), curve) << args;
     EXPECT_EQ(read_file(work_ + "/Regmap24.plp"), range) << args;
     EXPECT_EQ(read_file(work_ + "/Regmap24.cas"), cas) << args;
+    EXPECT_EQ(read_file(work_ + "/Regmap24.reg"), regions) << args;
   }
 }
 

@@ -48,6 +48,16 @@ TEST_P(ReferenceRunReplay, WritesTheStoredBytes) {
   EXPECT_TRUE(curve == ref.curve) << "Regmap24.out, " << first_difference(curve, ref.curve);
   const std::string range = read_file("Regmap24.plp");
   EXPECT_TRUE(range == ref.range) << "Regmap24.plp, " << first_difference(range, ref.range);
+  // The files for the picture stand beside them (their contents have tests of their own);
+  // a file the program starts to write is a decision to record here.
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.path())) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  const std::vector<std::string> expected = {"Regmap24.cas", "Regmap24.out", "Regmap24.plp",
+                                             "Regmap24.reg"};
+  EXPECT_EQ(names, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ReferenceRunReplay, ::testing::ValuesIn(kReferenceRunNames),

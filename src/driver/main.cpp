@@ -57,6 +57,8 @@ constexpr std::string_view kHelp =
     "                from AB, D, C\n"
     "  Regmap24.plp  the plot window, \" set xrange[...]\" and \" set yrange[...]\"\n"
     "  Regmap24.cas  the case (fluids, diameter, inclination) for the picture's subtitle\n"
+    "  Regmap24.reg  the flow regions of the window, the places of their names and why a\n"
+    "                curve is not drawn, for the picture\n"
     "\n"
     "At the end the program runs \"wgnuplot.exe Regmap24.plt\" through /bin/sh and waits for\n"
     "it. The installed launcher wgnuplot.exe runs gnuplot on Regmap24.plt from the working\n"

@@ -1,0 +1,323 @@
+// The regions of the picture (driver/region_map): the refined grid against the traced
+// curves, the places of the region names, and what the picture says of each curve.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/region_map.h"
+#include "regmap24/regmap24.h"
+
+namespace regmap::test {
+namespace {
+
+constexpr int SS = 0, SW = 1, I = 2, A = 3, DB = 4;
+
+// ------------------------------------------------------------------ grid against the curves
+
+// The two regions on either side of a curve at a point: `above` on the side of larger JL
+// (for a curve falling to the right, also the side of larger JG), `below` on the other.
+struct Sides {
+  int above;
+  int below;
+};
+
+struct Side {
+  const char* curve;
+  const Curve* points;
+  // The sides at the point (x, y) (cells), given AC's x and BD's y: A has SS below it left
+  // of AC and SW right of it (AC can lie right of AB, in a viscous liquid); B has I above
+  // it below BD, DB beyond.
+  Sides (*at)(double x, double y, double x_ac, double y_bd);
+};
+
+struct SideCase {
+  const char* name;
+  Fluids fluids;
+};
+
+// Every fine cell whose centre lies within 1.5 cells of a traced point (in cells of the
+// grid), and at least 0.3 cells from the curve's tangent there (the chord of its two
+// neighbours), has the regime of its side of the curve. The curves are those of trace(),
+// not the cells' own classification, so a grid shifted by one cell, a boundary left at the
+// coarse cells, or a wrong regime along a boundary fails here. Points within 8 cells of a
+// triple point, of another curve or of the window's edge, where regions meet, are not
+// checked.
+class RegionGridAgainstCurves : public ::testing::TestWithParam<SideCase> {};
+
+TEST_P(RegionGridAgainstCurves, CellsBesideEachCurveHaveTheRegimesOfItsSides) {
+  const Fluids fluids = GetParam().fluids;
+  const Window window;
+  const Map m = trace(fluids, window);
+  const RegionMap map = compute_region_map(fluids, window);
+  ASSERT_EQ(map.columns, 800);
+  ASSERT_EQ(map.rows, 640);
+  const double x0 = std::log10(window.jg_min), y0 = std::log10(window.jl_min);
+  const double dx = (std::log10(window.jg_max) - x0) / map.columns;
+  const double dy = (std::log10(window.jl_max) - y0) / map.rows;
+  // In cell units: cell (i, j) has its centre at (i + 0.5, j + 0.5).
+  const auto cx = [&](double jg) { return (std::log10(jg) - x0) / dx; };
+  const auto cy = [&](double jl) { return (std::log10(jl) - y0) / dy; };
+  const double x_ac = m.AC.has_value && m.AC.point.jl > 0 ? cx(m.AC.point.jg) : -1e9;
+  const double y_bd = m.BD.has_value && m.BD.point.jl > 0 ? cy(m.BD.point.jl) : 1e9;
+
+  const Side sides[] = {
+      {"B", &m.B, [](double, double y, double, double ybd) { return Sides{y < ybd ? I : DB, A}; }},
+      {"A lower", &m.A_lower,
+       [](double x, double, double xac, double) { return Sides{I, x < xac ? SS : SW}; }},
+      {"A upper", &m.A_upper,
+       [](double x, double, double xac, double) { return Sides{A, x < xac ? SS : SW}; }},
+      {"D", &m.D, [](double, double, double, double) { return Sides{DB, I}; }},
+      {"C", &m.C, [](double, double, double, double) { return Sides{SW, SS}; }},
+  };
+  std::vector<std::pair<double, double>> avoid;
+  for (const TriplePoint* t : {&m.AB, &m.BD, &m.AC}) {
+    if (t->has_value && t->point.jl > 0) avoid.emplace_back(cx(t->point.jg), cy(t->point.jl));
+  }
+  // Where another curve passes within 4 cells (D over A at the left edge of a downward
+  // slope, C leaving AC along A) the region between them is too thin to check. Each
+  // curve's line starts at its triple point.
+  const auto head_of = [&](const Side& o) -> const TriplePoint& {
+    return o.points == &m.D ? m.BD : o.points == &m.C ? m.AC : m.AB;
+  };
+  const auto near_other = [&](const Side& self, double px, double py) {
+    for (const Side& o : sides) {
+      if (&o == &self || !head_of(o).has_value) continue;
+      MapPoint prev = head_of(o).point;
+      for (const MapPoint& q : o.points->points) {
+        if (prev.jl > 0 && q.jl > 0) {
+          // Distance from (px, py) to the segment prev-q, in cells.
+          const double ax = cx(prev.jg), ay = cy(prev.jl), bx = cx(q.jg), by = cy(q.jl);
+          const double lx = bx - ax, ly = by - ay;
+          const double l2 = lx * lx + ly * ly;
+          double t = l2 > 0 ? ((px - ax) * lx + (py - ay) * ly) / l2 : 0;
+          t = t < 0 ? 0 : t > 1 ? 1 : t;
+          if (std::hypot(ax + t * lx - px, ay + t * ly - py) < 4) return true;
+        }
+        prev = q;
+      }
+    }
+    return false;
+  };
+  int checked = 0;
+  for (const Side& s : sides) {
+    const std::vector<MapPoint>& p = s.points->points;
+    for (std::size_t k = 1; k + 1 < p.size(); ++k) {
+      if (p[k - 1].jl <= 0 || p[k].jl <= 0 || p[k + 1].jl <= 0) continue;
+      const double px = cx(p[k].jg), py = cy(p[k].jl);
+      if (px < 8 || py < 8 || px > map.columns - 8 || py > map.rows - 8) continue;
+      bool near_triple = false;
+      for (const auto& [tx, ty] : avoid) near_triple |= std::hypot(px - tx, py - ty) < 8;
+      if (near_triple || near_other(s, px, py)) continue;
+      // The tangent, and its normal on the side of larger JL (or larger JG where the
+      // tangent stands upright).
+      double tx = cx(p[k + 1].jg) - cx(p[k - 1].jg), ty = cy(p[k + 1].jl) - cy(p[k - 1].jl);
+      const double len = std::hypot(tx, ty);
+      tx /= len;
+      ty /= len;
+      const double nx = tx >= 0 ? -ty : ty, ny = tx >= 0 ? tx : -tx;
+      const Sides expect = s.at(px, py, x_ac, y_bd);
+      for (int j = static_cast<int>(py) - 2; j <= static_cast<int>(py) + 2; ++j) {
+        for (int i = static_cast<int>(px) - 2; i <= static_cast<int>(px) + 2; ++i) {
+          const double ux = i + 0.5 - px, uy = j + 0.5 - py;
+          if (std::hypot(ux, uy) > 1.5) continue;
+          const double across = ux * nx + uy * ny;
+          if (std::abs(across) < 0.3) continue;
+          const int want = across > 0 ? expect.above : expect.below;
+          EXPECT_EQ(map.at(i, j), want)
+              << GetParam().name << ", curve " << s.curve << " at JG " << p[k].jg << " JL "
+              << p[k].jl << ": cell " << i << ", " << j << " on the "
+              << (across > 0 ? "upper" : "lower") << " side, " << across << " cells across";
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 200) << "too few cells beside the curves were checked";
+  // Refined along the boundaries only: far fewer points classified than fine cells.
+  EXPECT_LT(map.classified, static_cast<long>(map.columns) * map.rows / 8);
+}
+
+Fluids with(double inclination_deg, double liquid_viscosity = 1e-3, double diameter_m = 0.05) {
+  Fluids f;
+  f.inclination_deg = inclination_deg;
+  f.liquid_viscosity = liquid_viscosity;
+  f.diameter_m = diameter_m;
+  return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegionGridAgainstCurves,
+    ::testing::Values(SideCase{"horizontal", with(0)}, SideCase{"down10", with(10)},
+                      SideCase{"down1", with(1)},
+                      SideCase{"viscous_small_pipe", with(0, 0.003, 0.02)},
+                      SideCase{"up5_D_only", with(-5)}),
+    [](const ::testing::TestParamInfo<SideCase>& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------ names
+
+// A grid of hand-made regions, row 0 at the bottom.
+RegionMap hand_grid(int columns, int rows, int fill) {
+  RegionMap map;
+  map.columns = columns;
+  map.rows = rows;
+  map.code.assign(static_cast<std::size_t>(columns) * rows, static_cast<std::int8_t>(fill));
+  return map;
+}
+
+void paint(RegionMap& map, int i0, int i1, int j0, int j1, int c) {
+  for (int j = j0; j <= j1; ++j) {
+    for (int i = i0; i <= i1; ++i) map.code[static_cast<std::size_t>(j) * map.columns + i] = static_cast<std::int8_t>(c);
+  }
+}
+
+// 120 x 80 cells of A, with I in columns 10-109, rows 20-49 and SW in the corner, columns
+// and rows 0-13. The places, worked out by hand (a cell is a pixel, a character 8 x 17):
+//  I "intermittent", 12 characters: with margin 1 the rectangle is 97 x 17 cells (half
+//    widths ceil(1 x 12 x 8 / 2 - 0.5) = 48 and ceil(17 / 2 - 0.5) = 8), its centre in
+//    columns 58-61 and rows 28-41; the centre of mass (59.5, 34.5) is as near to 59 and
+//    60, 34 and 35: the lowest row and column, (59, 34). Margin 1.5 needs 145 columns.
+//  A "annulaire", 9 characters: margin 2 needs 145 columns; margin 1.5 a rectangle of
+//    109 x 27 (half widths 54 and 13), which fits only above I, centre in columns 54-65,
+//    rows 63-66. The centre of mass of A's 6404 cells is (391426 / 6404, 274426 / 6404)
+//    = (61.12, 42.85): (61, 63).
+//  SW: the name needs 2 lines of 17, the code "SW" 17 x 17 cells with margin 1, more than
+//    its 14; with margin 0.7, 13 x 13 (half widths ceil(5.1) = 6 and ceil(5.45) = 6),
+//    centre in columns and rows 6-7, nearest to (6.5, 6.5) first: (6, 6), on a box.
+//  SS and DB are absent.
+TEST(RegionNames, PlacedAtTheCellNearestTheCentreThatHoldsTheText) {
+  RegionMap map = hand_grid(120, 80, A);
+  paint(map, 10, 109, 20, 49, I);
+  paint(map, 0, 13, 0, 13, SW);
+  place_names(map);
+  struct Want {
+    int code;
+    bool placed;
+    int column, row;
+    NameForm form;
+  };
+  const Want wants[] = {{SS, false, 0, 0, NameForm::Name},
+                        {SW, true, 6, 6, NameForm::BoxedCode},
+                        {I, true, 59, 34, NameForm::Name},
+                        {A, true, 61, 63, NameForm::Name},
+                        {DB, false, 0, 0, NameForm::Name}};
+  for (const Want& w : wants) {
+    const RegionName& n = map.names[w.code];
+    EXPECT_EQ(n.placed, w.placed) << "code " << w.code;
+    if (!w.placed || !n.placed) continue;
+    EXPECT_EQ(n.column, w.column) << "code " << w.code;
+    EXPECT_EQ(n.row, w.row) << "code " << w.code;
+    EXPECT_EQ(n.form, w.form) << "code " << w.code;
+  }
+}
+
+// A region with room for its code only: I shrunk to 40 x 30 cells takes "I" with margin 1
+// (17 x 17 cells), at the cell nearest its centre of mass (59.5, 34.5).
+TEST(RegionNames, CodeWhereTheNameDoesNotFit) {
+  RegionMap map = hand_grid(120, 80, A);
+  paint(map, 40, 79, 20, 49, I);
+  place_names(map);
+  const RegionName& n = map.names[I];
+  ASSERT_TRUE(n.placed);
+  EXPECT_EQ(n.form, NameForm::Code);
+  EXPECT_EQ(n.column, 59);
+  EXPECT_EQ(n.row, 34);
+}
+
+// On the real maps every name stands on a cell of its region, with a rectangle of the
+// region around it at least as large as its text (or 0.7 times its code).
+TEST(RegionNames, RealMapsNameEachRegionInsideIt) {
+  for (const double slope : {0.0, 10.0, -5.0}) {
+    const RegionMap map = compute_region_map(with(slope), Window{});
+    int named = 0;
+    for (int c = 0; c < 5; ++c) {
+      const RegionName& n = map.names[c];
+      if (!n.placed) continue;
+      ++named;
+      const double chars = n.form == NameForm::Name ? kRegionTexts[c].chars
+                                                    : std::string(kRegionTexts[c].code).size();
+      const double lines = n.form == NameForm::Name ? kRegionTexts[c].lines : 1;
+      const double margin = n.form == NameForm::BoxedCode ? 0.7 : 1.0;
+      const int a = static_cast<int>(margin * chars * kCharWidthCells / 2 - 0.5);
+      const int b = static_cast<int>(margin * lines * kCharHeightCells / 2 - 0.5);
+      for (int j = n.row - b; j <= n.row + b; ++j) {
+        for (int i = n.column - a; i <= n.column + a; ++i) {
+          ASSERT_EQ(map.at(i, j), c) << "slope " << slope << ", name of " << c << " at "
+                                     << n.column << ", " << n.row << ": cell " << i << ", " << j;
+        }
+      }
+    }
+    // Horizontal and 10 degrees down: the five regions, all named.
+    if (slope >= 0) {
+      EXPECT_EQ(named, 5) << slope;
+    }
+  }
+}
+
+// ------------------------------------------------------------------ what the picture says
+
+TEST(RegionCurves, StateNoteAndReasonOfEachCurve) {
+  struct Want {
+    char curve;
+    CurveState state;
+    const char* note;
+    const char* note_plain;
+    const char* reason;
+  };
+  struct Case {
+    const char* what;
+    Fluids fluids;
+    Window window;
+    std::vector<Want> wants;
+  };
+  Window to100;
+  to100.jg_max = 100;
+  const Case cases[] = {
+      {"horizontal", with(0), Window{},
+       {{'A', CurveState::Drawn, "", "", ""},
+        {'B', CurveState::Drawn, "", "", ""},
+        {'C', CurveState::Drawn, "", "", ""},
+        {'D', CurveState::Drawn, "", "", ""}}},
+      // 5 degrees up: AB lies at a negative JL, and A and B end at their first point; AC
+      // too, and C is not traced.
+      {"up5", with(-5), Window{},
+       {{'A', CurveState::NotDrawn, "JL < 0 dès AB, arrêtée|au premier point",
+         "JL < 0 des AB, arretee|au premier point", ""},
+        {'B', CurveState::NotDrawn, "JL < 0 dès AB, arrêtée|au premier point",
+         "JL < 0 des AB, arretee|au premier point", ""},
+        {'C', CurveState::NotDrawn, "non tracée : JL ≤ 0 en AC", "non tracee : JL <= 0 en AC",
+         "JL of triple point AC is negative or zero (liquid flowing back)"},
+        {'D', CurveState::Drawn, "", "", ""}}},
+      // 80 degrees down: BD has no value.
+      {"down80", with(80), Window{},
+       {{'D', CurveState::NotDrawn, "non tracée : point triple BD|sans valeur (voir la console)",
+         "non tracee : point triple BD|sans valeur (voir la console)",
+         "triple point BD has no value: the gas pressure gradient is negative"}}},
+      // 10 degrees down with JG up to 100 m/s: D starts beyond the right edge.
+      {"down10_to100", with(10), to100, {{'D', CurveState::OutsideWindow, "", "", ""}}},
+  };
+  for (const Case& c : cases) {
+    const RegionMap map = compute_region_map(c.fluids, c.window, RegionGridSize{20, 16, 2});
+    for (const Want& w : c.wants) {
+      const CurveNote& n = map.curves[std::string("ABCD").find(w.curve)];
+      EXPECT_EQ(n.name, w.curve);
+      EXPECT_EQ(n.state, w.state) << c.what << " " << w.curve;
+      EXPECT_EQ(n.note, w.note) << c.what << " " << w.curve;
+      EXPECT_EQ(n.note_plain, w.note_plain) << c.what << " " << w.curve;
+      EXPECT_EQ(n.reason, w.reason) << c.what << " " << w.curve;
+    }
+  }
+}
+
+// Fluids or a window that the menus refuse throw, as trace() does.
+TEST(RegionMapInput, RefusedValuesThrow) {
+  Window w;
+  w.jg_max = w.jg_min;
+  EXPECT_THROW(compute_region_map(Fluids{}, w), std::invalid_argument);
+  EXPECT_THROW(compute_region_map(with(95), Window{}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace regmap::test
