@@ -322,8 +322,8 @@ if (REPORT) {
     print sprintf("Regmap24.plt: points: %d read, %d in the window", PTS_N, PTS_IN)
   }
   if (REG_OK) {
-    print sprintf("Regmap24.plt: regions: %d drawn from %d x %d cells in %d rectangles, %d named", \
-                  NREG, NCOL, NROW, NRECT, NPLAIN + NBOXED)
+    print sprintf("Regmap24.plt: regions: %d drawn from %d x %d cells, %d named (%d rectangles)", \
+                  NREG, NCOL, NROW, NPLAIN + NBOXED, NRECT)
   } else {
     print "Regmap24.plt: regions: none (" . REG_WHY . ")"
   }

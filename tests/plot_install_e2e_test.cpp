@@ -27,9 +27,8 @@ const char* const kFallback = "\nwgnuplot.exe: no Regmap24.plt in the working di
 const char* const kDefaultSubtitle =
     "Regmap24.plt: subtitle: gaz ρ_G 1.2 kg/m³, μ_G 1.812×10^{-5} Pa s ;  liquide ρ_L 1000 "
     "kg/m³, μ_L 0.001 Pa s ;  D 50 mm, conduite horizontale\n";
-// PATH holds the launcher, gnuplot and the system's tools, and no regmap24-classify: the
-// pictures here have no classified regions.
-const char* const kNoRegions = "Regmap24.plt: regions: none (regmap24-classify not found)\n";
+// The start of the line on the regions of the default map, from the program's Regmap24.reg.
+const char* const kDefaultRegions = "Regmap24.plt: regions: 5 drawn from 800 x 640 cells, 5 named";
 
 
 struct ShellRun {
@@ -112,26 +111,30 @@ TEST_F(PlotFromAnywhere, SubtitleAndCurvesLeftOutFollowTheCase) {
     const char* replies;
     std::string subtitle;
     std::string left_out;
+    const char* regions;
   };
   const Case cases[] = {
-      {"defaults", kDefaultReplies, kDefaultSubtitle, "Regmap24.plt: not drawn: \n"},
+      {"defaults", kDefaultReplies, kDefaultSubtitle, "Regmap24.plt: not drawn: \n",
+       kDefaultRegions},
       {"10 degrees downward, other fluids", "6,10\n1,2.5\n4,0.0015\n5,100\n0,0\n0,0\n",
        "Regmap24.plt: subtitle: gaz ρ_G 2.5 kg/m³, μ_G 1.812×10^{-5} Pa s ;  liquide ρ_L 1000 "
        "kg/m³, μ_L 0.0015 Pa s ;  D 100 mm, conduite 10° (descendante)\n",
-       "Regmap24.plt: not drawn: \n"},
+       "Regmap24.plt: not drawn: \n", "Regmap24.plt: regions: 5 drawn from 800 x 640 cells, 5 named"},
       {"5 degrees upward", "6,-5\n0,0\n0,0\n",
        "Regmap24.plt: subtitle: gaz ρ_G 1.2 kg/m³, μ_G 1.812×10^{-5} Pa s ;  liquide ρ_L 1000 "
        "kg/m³, μ_L 0.001 Pa s ;  D 50 mm, conduite 5° (montante)\n",
        "Regmap24.plt: not drawn: A : JL < 0 dès AB, arrêtée\n    au premier point\n"
-       "B : JL < 0 dès AB, arrêtée\n    au premier point\nC : non tracée : JL ≤ 0 en AC\n"},
+       "B : JL < 0 dès AB, arrêtée\n    au premier point\nC : non tracée : JL ≤ 0 en AC\n",
+       // SW is a sliver at the bottom edge, too small even for its code.
+       "Regmap24.plt: regions: 4 drawn from 800 x 640 cells, 3 named"},
   };
   for (const Case& c : cases) {
     fs::remove(work_ + "/Regmap24.png");
     const ShellRun r = program(c.replies, "REGMAP24_PLOT_REPORT=1");
     EXPECT_EQ(r.status, 0) << c.what;
-    EXPECT_EQ(r.err, kFallback + kSourcePlot + "/Regmap24.plt\n" + c.subtitle + c.left_out +
-                         kNoRegions)
-        << c.what;
+    const std::string head = kFallback + kSourcePlot + "/Regmap24.plt\n" + c.subtitle + c.left_out;
+    EXPECT_EQ(r.err.substr(0, head.size()), head) << c.what;
+    EXPECT_EQ(r.err.substr(head.size()).rfind(c.regions, 0), 0u) << c.what << ": " << r.err;
     expect_png();
   }
 }
@@ -149,10 +152,10 @@ TEST_F(PlotFromAnywhere, NoSubtitleWithoutAWholeCase) {
     const ShellRun r =
         shell(work_, io_, "PATH=" + gnuplot_system_path() + " REGMAP24_PLOT_REPORT=1", gnuplot);
     EXPECT_EQ(r.status, 0) << text;
-    EXPECT_EQ(r.err, kFallback + kSourcePlot +
-                         "/Regmap24.plt\nRegmap24.plt: subtitle: \nRegmap24.plt: not drawn: \n"
-                         "Regmap24.plt: regions: none (no case file)\n")
-        << text;
+    const std::string head = kFallback + kSourcePlot +
+                             "/Regmap24.plt\nRegmap24.plt: subtitle: \nRegmap24.plt: not drawn: \n";
+    EXPECT_EQ(r.err.substr(0, head.size()), head) << text;
+    EXPECT_EQ(r.err.substr(head.size()).rfind(kDefaultRegions, 0), 0u) << text << ": " << r.err;
     expect_png();
   }
 }
@@ -184,19 +187,14 @@ TEST_F(PlotFromAnywhere, InstalledProgramDrawsFromAnEmptyDirectory) {
             "Regmap24", kDefaultReplies);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.find("Gnuplot script launch"), std::string::npos);
-  // The installed regmap24-classify, where the build has it, colours the regions.
+  // The regions come with the program's Regmap24.reg: no other program is needed.
   const std::string head = kFallback + prefix + "/bin/../share/regmap24/Regmap24.plt\n" +
-                           kDefaultSubtitle + "Regmap24.plt: not drawn: \n";
-  EXPECT_EQ(r.err.substr(0, head.size()), head);
-  const std::string regions = r.err.substr(std::min(head.size(), r.err.size()));
-  if (fs::exists(prefix + "/bin/regmap24-classify")) {
-    EXPECT_EQ(regions.rfind("Regmap24.plt: regions: 5 drawn", 0), 0u) << regions;
-  } else {
-    EXPECT_EQ(regions, kNoRegions);
-  }
+                           kDefaultSubtitle + "Regmap24.plt: not drawn: \n" + kDefaultRegions;
+  EXPECT_EQ(r.err.substr(0, head.size()), head) << r.err;
   expect_png();
   EXPECT_EQ(split_crlf(file("Regmap24.out")).size(), 318u);
   EXPECT_TRUE(file_exists(work_ + "/Regmap24.cas"));
+  EXPECT_TRUE(file_exists(work_ + "/Regmap24.reg"));
   EXPECT_FALSE(file_exists(work_ + "/Regmap24.plt"));
 }
 

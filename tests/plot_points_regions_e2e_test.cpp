@@ -1,8 +1,7 @@
-// End to end with the real gnuplot: the operating points of Regmap24.pts marked on the map,
-// and the regions of a classified grid painted behind the curves. The grid comes from a
-// stand-in for regmap24-classify on PATH that prints a fixed grid in the agreed form and
-// records its arguments; the plot script reports what it has drawn on the error stream
-// when REGMAP24_PLOT_REPORT=1.
+// End to end with the real gnuplot: the regions of Regmap24.reg painted behind the curves
+// and named, with no call to regmap24-classify and no gap between the cells, and the
+// operating points of Regmap24.pts marked on the map. The plot script reports what it has
+// drawn on the error stream when REGMAP24_PLOT_REPORT=1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -46,17 +45,6 @@ std::string line_starting(const std::string& text, const std::string& prefix) {
   return "";
 }
 
-// A grid of the default window, 40 columns (JG from 10^-2.3, 8 per decade) by 30 rows (JL
-// from 10^-2.3): stratified smooth and wavy in the lower third, intermittent and annular in
-// the middle third, dispersed bubbles above, and a strip of points without a regime at the
-// top right.
-const char* const kFakeGrid =
-    "awk 'BEGIN { print \"# jg jl code (stand-in)\";"
-    " for (j = 0; j < 30; j++) { for (i = 0; i < 40; i++) {"
-    "  c = (j < 10) ? (i < 20 ? 0 : 1) : (j < 20) ? (i < 20 ? 2 : 3) : (i < 36 ? 4 : -1);"
-    "  printf \"%.6g %.6g %d\\n\", 10^(-2.3 + i * 0.125), 10^(-2.3 + j * 0.13), c }"
-    " print \"\" } }'\n";
-
 class PlotPointsRegions : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,12 +60,14 @@ class PlotPointsRegions : public ::testing::Test {
     fs::create_directory(bin_);
   }
 
-  // A stand-in regmap24-classify: records its arguments, then runs `body`.
-  void fake_classifier(const std::string& body) {
+  // A stand-in regmap24-classify on PATH that leaves a mark when it is called: the picture
+  // must not call it.
+  void classifier_trap() {
     const std::string path = bin_ + "/regmap24-classify";
-    write_file(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + io_ + "/classify-args'\n" + body);
+    write_file(path, "#!/bin/sh\n: > '" + io_ + "/classify-called'\nexit 2\n");
     fs::permissions(path, fs::perms::owner_all);
   }
+  bool classifier_called() const { return file_exists(io_ + "/classify-called"); }
 
   struct Run {
     int status = 0;
@@ -92,6 +82,20 @@ class PlotPointsRegions : public ::testing::Test {
                             kSourcePlot + "':'" + bin_ + "':" + gnuplot_system_path() +
                             " REGMAP24_PLOT_REPORT=1 '" REGMAP24_EXE "' <'" + io_ +
                             "/stdin' >'" + io_ + "/stdout' 2>'" + io_ + "/stderr'";
+    const int raw = std::system(cmd.c_str());
+    Run r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    r.out = read_file(io_ + "/stdout");
+    r.err = read_file(io_ + "/stderr");
+    return r;
+  }
+
+  // gnuplot alone on the files of the working directory, as the launcher runs it.
+  Run replot() {
+    const std::string cmd = "cd '" + work_ + "' && unset DISPLAY WAYLAND_DISPLAY && PATH='" +
+                            kSourcePlot + "':'" + bin_ + "':" + gnuplot_system_path() +
+                            " REGMAP24_PLOT_REPORT=1 wgnuplot.exe Regmap24.plt >'" + io_ +
+                            "/stdout' 2>'" + io_ + "/stderr'";
     const int raw = std::system(cmd.c_str());
     Run r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
@@ -125,45 +129,94 @@ class PlotPointsRegions : public ::testing::Test {
   std::string bin_;
 };
 
-// An upward slope of one degree: the grid of the classifier reaches the picture (all five
-// regions drawn and named, the points without a regime too), and the classifier was asked
-// for the grid of this run's case and window.
-TEST_F(PlotPointsRegions, ClassifiedRegionsAtAnUpwardSlope) {
-  fake_classifier(kFakeGrid);
-  const Run r = program("6,-1\n0,0\n0,0\n");
-  expect_clean_picture(r);
-  EXPECT_NE(line_starting(r.err, "Regmap24.plt: subtitle: ").find("conduite 1° (montante)"),
-            std::string::npos)
-      << r.err;
-  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: regions: "),
-            "Regmap24.plt: regions: 5 drawn from 40 x 30 points, 5 named");
-  const std::vector<std::string> args = lines_of(read_file(io_ + "/classify-args"));
-  const std::vector<std::string> expected = {"--grid", "--density", "20", "--case",
-                                             "Regmap24.cas", "--plp", "Regmap24.plp"};
-  EXPECT_EQ(args, expected);
-}
-
-// A classifier that fails, or one that prints no grid, leaves the picture as without it.
-TEST_F(PlotPointsRegions, FailingClassifierLeavesThePictureOfTheCurves) {
+// The regions of the program's Regmap24.reg, at 1 degree upward (no curve A, B or C: the
+// I-A boundary and the others come from the cells alone) and horizontal; no call to
+// regmap24-classify.
+TEST_F(PlotPointsRegions, RegionsOfTheRegionFile) {
+  classifier_trap();
   struct Case {
-    const char* what;
-    const char* body;
-    std::vector<std::string> says;
+    const char* replies;
+    const char* regions;
   };
   const Case cases[] = {
-      {"bad option", "echo 'regmap24-classify: bad option' >&2\nexit 2\n",
-       {"regmap24-classify: bad option"}},
-      {"no grid", "echo '# nothing'\n", {}},
-      {"grid of one row", "echo '0.01 0.01 0'\necho '0.1 0.01 1'\necho\n", {}},
+      {"6,-1\n0,0\n0,0\n", "Regmap24.plt: regions: 4 drawn from 800 x 640 cells, 4 named"},
+      {kDefaultReplies, "Regmap24.plt: regions: 5 drawn from 800 x 640 cells, 5 named"},
   };
   for (const Case& c : cases) {
-    fake_classifier(c.body);
+    const Run r = program(c.replies);
+    expect_clean_picture(r);
+    const std::string line = line_starting(r.err, "Regmap24.plt: regions: ");
+    EXPECT_EQ(line.substr(0, line.find(" (")), c.regions) << c.replies;
+  }
+  EXPECT_FALSE(classifier_called());
+}
+
+// The script draws what the file says: a hand-made region file of two cells with one name
+// is drawn as such, whatever the curves.
+TEST_F(PlotPointsRegions, DrawsTheRegionsAsTheFileGivesThem) {
+  ASSERT_EQ(program(kDefaultReplies).status, 0);
+  write_file(work_ + "/Regmap24.reg",
+             "# two cells\r\n0.005 500 0.005 50 2 1 2 1 0 0 0 0 1 1 0\r\n\r\n\r\n"
+             "0.005 0.5 0.005 50 2\r\n0.5 500 0.005 50 3\r\n\r\n\r\n"
+             "0.05 0.5 2 1\r\n\r\n\r\n"
+             "A 0 \"\" \"\" \"\"\r\nB 0 \"\" \"\" \"\"\r\n"
+             "C 2 \"non tracée : essai|sur deux lignes\" \"non tracee\" \"test\"\r\n"
+             "D 0 \"\" \"\" \"\"\r\n");
+  const Run r = replot();
+  expect_clean_picture(r);
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: regions: "),
+            "Regmap24.plt: regions: 2 drawn from 2 x 1 cells, 1 named (2 rectangles)");
+  EXPECT_NE(r.err.find("Regmap24.plt: not drawn: C : non tracée : essai\n    sur deux lignes\n"),
+            std::string::npos)
+      << r.err;
+}
+
+// Without a usable region file the map has its curves only, and gnuplot has nothing to say:
+// no file, an empty one (a write that failed), or one of another window.
+TEST_F(PlotPointsRegions, CurvesOnlyWithoutAUsableRegionFile) {
+  ASSERT_EQ(program(kDefaultReplies).status, 0);
+  const std::string reg = read_file(work_ + "/Regmap24.reg");
+  struct Case {
+    const char* what;
+    std::string reg;  // "-" for no file
+    const char* why;
+  };
+  const Case cases[] = {
+      {"no file", "-", "no Regmap24.reg"},
+      {"empty file", "", "no Regmap24.reg"},
+      {"another window", "# x\r\n0.001" + reg.substr(reg.find(" 500 0.005 50 ")), 
+       "Regmap24.reg is of another window"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(work_ + "/Regmap24.reg");
+    if (c.reg != "-") write_file(work_ + "/Regmap24.reg", c.reg);
     fs::remove(work_ + "/Regmap24.png");
-    const Run r = program(kDefaultReplies);
-    expect_clean_picture(r, c.says);
+    const Run r = replot();
+    expect_clean_picture(r);
     EXPECT_EQ(line_starting(r.err, "Regmap24.plt: regions: "),
-              "Regmap24.plt: regions: none (regmap24-classify gave no usable grid)")
+              std::string("Regmap24.plt: regions: none (") + c.why + ")")
         << c.what;
+  }
+}
+
+// The regions are painted without a gap: inside the plot area of the default map no pixel
+// is white (the grid lines are grey, the names dark). Read with matplotlib, where the
+// Python of the system has it.
+TEST_F(PlotPointsRegions, NoWhitePixelBetweenTheCells) {
+  if (std::system("/usr/bin/python3 -c 'import matplotlib.image' >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no matplotlib for /usr/bin/python3 (apt-get install python3-matplotlib)";
+  }
+  for (const char* replies : {kDefaultReplies, "6,-5\n0,0\n0,0\n"}) {
+    const Run r = program(replies);
+    expect_clean_picture(r);
+    // The plot area: 9 % to 75 % of the width, 10 % to 91 % of the height from the top
+    // (with the subtitle), 3 pixels in from the frame.
+    const std::string cmd =
+        "/usr/bin/python3 -c 'import sys, matplotlib.image as m; i = m.imread(sys.argv[1])[:, :, :3]; "
+        "h, w = i.shape[:2]; b = i[int(0.10 * h) + 3:int(0.91 * h) - 3, int(0.09 * w) + 3:int(0.75 * w) - 3]; "
+        "print((b.min(axis=2) > 0.97).sum())' '" + work_ + "/Regmap24.png' > '" + io_ + "/white'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(read_file(io_ + "/white"), "0\n") << replies << ": white pixels in the plot area";
   }
 }
 
@@ -200,19 +253,6 @@ TEST_F(PlotPointsRegions, OperatingPointsFromRegmap24Pts) {
   const Run r = program(kDefaultReplies);
   expect_clean_picture(r);
   EXPECT_EQ(line_starting(r.err, "Regmap24.plt: points: "), "");
-}
-
-// The real regmap24-classify of this build, where it has one, at an upward slope: its grid
-// reaches the picture.
-TEST_F(PlotPointsRegions, RealClassifierAtAnUpwardSlope) {
-  const fs::path classify = fs::path(REGMAP24_EXE).parent_path() / "regmap24-classify";
-  if (!fs::exists(classify)) GTEST_SKIP() << "this build has no regmap24-classify";
-  fs::copy_file(classify, bin_ + "/regmap24-classify");
-  const Run r = program("6,-1\n0,0\n0,0\n");
-  expect_clean_picture(r);
-  const std::string regions = line_starting(r.err, "Regmap24.plt: regions: ");
-  EXPECT_EQ(regions.rfind("Regmap24.plt: regions: ", 0), 0u) << r.err;
-  EXPECT_EQ(regions.find("none"), std::string::npos) << regions;
 }
 
 }  // namespace

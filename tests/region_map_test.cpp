@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct SideCase {
   const char* name;
   Fluids fluids;
 };
+
+void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
 
 // Every fine cell whose centre lies within 1.5 cells of a traced point (in cells of the
 // grid), and at least 0.3 cells from the curve's tangent there (the chord of its two
