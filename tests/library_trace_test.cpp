@@ -190,9 +190,9 @@ TEST(LibraryTrace, PointsWithoutARootOfTheirCriterionAreFlagged) {
   wide.jg_max = 5000;
   const Case cases[] = {
       {"default", Window{}, {{}, {}, {}, {}, {}}, {56, 71, 26, 113, 39}},
-      // On the upper branch of A, from JG = 158.5 m/s the Kelvin-Helmholtz criterion
-      // FR2 CCV - 1 is positive over the whole interval; on C, from JL = 4.4e-10 m/s
-      // (JG about 51 m/s) down, the wave criterion meets the momentum balance nowhere.
+      // On the upper branch of A, from JG = 190.5 m/s the Kelvin-Helmholtz criterion
+      // FR2 CCV - 1 keeps one sign over the whole angle interval; on C, from JL = 3.98e-10 m/s
+      // (JG 41.7 m/s) down, the wave criterion meets the momentum balance nowhere.
       {"wide", wide, {{}, {}, {{44, 80}}, {}, {{215, 280}}}, {63, 71, 81, 113, 281}},
   };
   const double fluid[6] = {1.2, 1000, 1.812e-5, 1e-3, 50, 0};  // the defaults, in mm
