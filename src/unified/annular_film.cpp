@@ -28,11 +28,14 @@ double psi(double H) {
          (one_minus * one_minus * one_minus * std::sqrt(one_minus));
 }
 
-// The root of f on [lo, hi], where f(lo) and f(hi) differ in sign (or one is 0).
+// The root of f on [lo, hi], where f(lo) and f(hi) differ in sign (or one is 0). Should
+// rounding leave both ends of one sign (a root at an end, within rounding), the end
+// nearer to 0 is the root: TOMS 748 is never called without a bracket (it would throw).
 template <class F>
 double solve(F f, double lo, double hi, double f_lo, double f_hi) {
   if (f_lo == 0) return lo;
   if (f_hi == 0) return hi;
+  if ((f_lo > 0) == (f_hi > 0)) return std::abs(f_lo) <= std::abs(f_hi) ? lo : hi;
   std::uintmax_t evaluations = kMaxEvaluations;
   const auto bracket = boost::math::tools::toms748_solve(
       f, lo, hi, f_lo, f_hi, boost::math::tools::eps_tolerance<double>(kRootBits), evaluations);
@@ -42,11 +45,12 @@ double solve(F f, double lo, double hi, double f_lo, double f_hi) {
 // The minimum of psi on (0, 1): psi'(H) = H (1 - H)^(-9/2) c(H) with
 // c(H) = -93.75 H^3 + 751.75 H^2 + 9 H - 2, rising on [0, 1] (c' > 0 there), c(0) < 0 <
 // c(1): one root, H_m (about 0.046), where psi falls before and rises after. psi vanishes
-// again at H_0, the positive root of 187.5 H^2 + 3.5 H - 1 (about 0.064).
+// again at the positive root of 187.5 H^2 + 3.5 H - 1 (about 0.064) and is positive at
+// H_up = 0.1 (about 0.018), where a bracket above the minimum can end.
 struct PsiMinimum {
   double H_m;
   double psi_m;
-  double H_0;
+  double H_up;
 };
 
 PsiMinimum psi_minimum() {
@@ -54,7 +58,7 @@ PsiMinimum psi_minimum() {
   PsiMinimum m;
   m.H_m = solve(c, 0.0, 1.0, c(0.0), c(1.0));
   m.psi_m = psi(m.H_m);
-  m.H_0 = (-3.5 + std::sqrt(3.5 * 3.5 + 4 * 187.5)) / (2 * 187.5);
+  m.H_up = 0.1;
   return m;
 }
 
@@ -77,10 +81,10 @@ double film_holdup(double X2, double Y, int& roots) {
     return solve(G, 0.0, 1.0, G(0.0), G(1.0));
   }
   // T rises on (0, H1], falls on [H1, H2], rises on [H2, 1): psi = -3 X^2 at H1 in
-  // (0, H_m) and at H2 in (H_m, H_0), psi being monotonic on each.
+  // (0, H_m) and at H2 in (H_m, H_up), psi being monotonic on each.
   const auto P = [level](double H) { return psi(H) - level; };
   const double H1 = solve(P, 0.0, m.H_m, P(0.0), P(m.H_m));
-  const double H2 = solve(P, m.H_m, m.H_0, P(m.H_m), P(m.H_0));
+  const double H2 = solve(P, m.H_m, m.H_up, P(m.H_m), P(m.H_up));
   const double G1 = G(H1);
   const double G2 = G(H2);
   roots = 1 + (G1 >= 0 && G2 <= 0 ? 1 : 0) + (G1 > 0 && G2 < 0 ? 1 : 0);
@@ -90,21 +94,30 @@ double film_holdup(double X2, double Y, int& roots) {
   return solve(G, H2, 1.0, G2, G(1.0));
 }
 
-AnnularFilm annular_film(const Conditions& k, double jg, double jl) {
+AnnularFilm film_state(double X2, double Y) {
   AnnularFilm r;
-  r.liquid_gradient = superficial_gradient(k.rho_l, k.mu_l, jl, k.D);
-  r.gas_gradient = superficial_gradient(k.rho_g, k.mu_g, jg, k.D);
-  r.X2 = r.liquid_gradient / r.gas_gradient;
-  r.Y = k.delta_rho * k.g * k.sin_theta / r.gas_gradient;
-  r.H = film_holdup(r.X2, r.Y, r.roots);
+  r.X2 = X2;
+  r.Y = Y;
+  r.H = film_holdup(X2, Y, r.roots);
+  if (r.roots == 0) return r;  // no film for X2, Y that are not finite, or X2 <= 0
   const double H = r.H;
   if (H >= kUnstableHoldup) {
     r.unstable = true;
   } else {
-    r.instability_threshold = (2 - 1.5 * H) * r.X2 / (H * H * H * (1 - 1.5 * H));
-    r.unstable = r.Y >= r.instability_threshold;
+    r.instability_threshold = (2 - 1.5 * H) * X2 / (H * H * H * (1 - 1.5 * H));
+    r.unstable = Y >= r.instability_threshold;
   }
   r.blocked = H >= kBlockingHoldup;
+  return r;
+}
+
+AnnularFilm annular_film(const Conditions& k, double jg, double jl) {
+  const double liquid_gradient = superficial_gradient(k.rho_l, k.mu_l, jl, k.D);
+  const double gas_gradient = superficial_gradient(k.rho_g, k.mu_g, jg, k.D);
+  AnnularFilm r = film_state(liquid_gradient / gas_gradient,
+                             k.delta_rho * k.g * k.sin_theta / gas_gradient);
+  r.liquid_gradient = liquid_gradient;
+  r.gas_gradient = gas_gradient;
   return r;
 }
 

@@ -50,13 +50,17 @@ double film_equation_right_side(double H, double X2);
 // pair of roots. Returns 0 when X2 or Y is not a finite number or X2 is not above 0.
 double film_holdup(double X2, double Y, int& roots);
 
-// The film at (U_SG, U_SL) = (jg, jl), m/s: the superficial gradients with the model's
-// friction laws at Re_SL = rho_L U_SL D / mu_L and Re_SG = rho_G U_SG D / mu_G, X^2, Y,
-// the holdup, and the two criteria (Barnea 1986):
+// The film for given X^2 and Y (the gradients left at 0): the holdup and the two criteria
+// (Barnea 1986):
 //   unstable <=> H >= 2/3 or Y >= (2 - 1.5 H) X^2 / (H^3 (1 - 1.5 H)),
 //   blocked  <=> H >= 0.24 = 0.48 / 2.
 // The instability criterion is taken as published: it is not the turning point of the
 // film equation. For Y <= 0 (horizontal and downward) the gravity criterion never holds.
+AnnularFilm film_state(double X2, double Y);
+
+// The film at (U_SG, U_SL) = (jg, jl), m/s: the superficial gradients with the model's
+// friction laws at Re_SL = rho_L U_SL D / mu_L and Re_SG = rho_G U_SG D / mu_G,
+// X^2 = (dP/dx)_SL / (dP/dx)_SG, Y = delta_rho g sin theta / (dP/dx)_SG, then film_state.
 AnnularFilm annular_film(const Conditions& k, double jg, double jl);
 
 }  // namespace regmap::unified

@@ -40,7 +40,7 @@ const char* reason(InputRule rule) {
     case InputRule::DiameterAboveZeroInMetres:
       return "too small to use";
     case InputRule::GravityTermUsable:
-      return "gives a gravity term that is not a finite number";
+      return "with the other values gives a gravity term that is not a finite number";
     default:
       return "refused";
   }
