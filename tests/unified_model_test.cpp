@@ -287,6 +287,45 @@ TEST(UnifiedModel, DownwardCriteriaChangeTheStratifiedDecision) {
   EXPECT_GT(by_2b, 0);
 }
 
+TEST(UnifiedModel, DownwardCriteriaUseTheLayerOfThe1976Equilibrium) {
+  // The layer's velocity and friction factor from the 1976 level h = h_L/D alone, by the
+  // geometry of a circular segment written here: the liquid wets the arc 2 gamma with
+  // cos gamma = 1 - 2 h; A_L/A = (gamma - sin gamma cos gamma) / pi, u_L = U_SL / (A_L/A),
+  // D_L = 4 A_L / S_L = D (gamma - sin gamma cos gamma) / gamma, Re_L = rho_L u_L D_L / mu_L,
+  // f_L by the law the classification reports for the liquid.
+  constexpr double kPi = 3.14159265358979323846;
+  struct Row {
+    double inclination_deg, jg, jl;
+  };
+  const Row rows[] = {{5, 1, 0.01},   {30, 0.1, 0.05}, {60, 0.1, 0.01},
+                      {80, 2, 0.3},   {30, 0.5, 0.002}, {10, 0.05, 0.1}};
+  int laminar = 0, turbulent = 0;
+  for (const Row& row : rows) {
+    const UnifiedResult r = classify_point(air_water(row.inclination_deg), row.jg, row.jl);
+    ASSERT_TRUE(r.stratified.downward_evaluated) << row.inclination_deg;
+    const Classification& td = r.stratified.taitel_dukler;
+    const double h = td.hl_over_d;
+    const double gamma = std::acos(1 - 2 * h);
+    const double segment = gamma - std::sin(gamma) * std::cos(gamma);
+    const double u_l = row.jl / (segment / kPi);
+    const double Re = 1000 * u_l * (0.05 * segment / gamma) / 1e-3;
+    const bool turbulent_liquid = td.liquid_law == FrictionLaw::Turbulent;
+    const double f_l = turbulent_liquid ? 0.046 * std::pow(Re, -0.2) : 16 / Re;
+    (turbulent_liquid ? turbulent : laminar) += 1;
+    const DownwardStratified& d = r.stratified.downward;
+    const double cos_theta = std::cos(row.inclination_deg * kPi / 180);
+    EXPECT_NEAR(d.h_over_d, h, 0) << row.inclination_deg;
+    EXPECT_NEAR(d.liquid_velocity, u_l, 1e-9 * u_l) << row.inclination_deg << " " << row.jl;
+    EXPECT_NEAR(d.liquid_friction, f_l, 1e-9 * f_l) << row.inclination_deg << " " << row.jl;
+    const double threshold = 9.81 * 0.05 * (1 - h) * cos_theta / f_l;
+    EXPECT_NEAR(d.annular_threshold, threshold, 1e-9 * threshold) << row.inclination_deg;
+    const double froude = u_l / std::sqrt(9.81 * h * 0.05);
+    EXPECT_NEAR(d.froude, froude, 1e-9 * froude) << row.inclination_deg;
+  }
+  EXPECT_GT(laminar, 0);
+  EXPECT_GT(turbulent, 0);
+}
+
 TEST(UnifiedModel, NoValueNeverANumberThatIsNot) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();

@@ -10,7 +10,10 @@
 
 namespace regmap::unified {
 
-// A film at or above this holdup is unstable whatever the flow rates.
+// A film at or above this holdup is unstable whatever the flow rates. Here the published
+// gravity form changes sign (its 1 - 1.5 H): for a film that solves the film equation
+// with H above 2/3 that form holds whatever X and Y, so this rule states its meaning there
+// rather than adding to it; and since 2/3 > 0.24, it never changes the regime.
 inline constexpr double kUnstableHoldup = 2.0 / 3.0;
 // The film blocks the core when it holds at least half the liquid of a slug body, whose
 // least holdup is 0.48 (Barnea 1986; a constant, not a correlation for the slug holdup).
