@@ -119,6 +119,7 @@ struct PyCurve {
   py::array gas_law;        // "<U1", 'T' or 'L'
   py::array liquid_law;     // "<U1", 'T' or 'L'
   py::array regime_capped;  // bool
+  py::array no_root;        // bool: no root of the curve's criterion at this grid value
   std::string end;
   std::string reason;
   py::object head;  // the triple point the curve starts from, (jg, jl), or None
@@ -129,11 +130,12 @@ PyCurve make_curve(const char* name, const regmap::Curve& c, const regmap::Tripl
   PyCurve out;
   out.name = name;
   py::array_t<double> jg(n), jl(n);
-  py::array_t<bool> capped(n);
+  py::array_t<bool> capped(n), no_root(n);
   py::array gas = unicode_array({n}, 1), liquid = unicode_array({n}, 1);
   double* pjg = jg.mutable_data();
   double* pjl = jl.mutable_data();
   bool* pcap = capped.mutable_data();
+  bool* pnoroot = no_root.mutable_data();
   auto* pgas = static_cast<char32_t*>(gas.mutable_data());
   auto* pliq = static_cast<char32_t*>(liquid.mutable_data());
   for (py::ssize_t i = 0; i < n; ++i) {
@@ -141,12 +143,14 @@ PyCurve make_curve(const char* name, const regmap::Curve& c, const regmap::Tripl
     pjg[i] = p.jg;
     pjl[i] = p.jl;
     pcap[i] = p.regime_capped;
+    pnoroot[i] = p.no_root;
     pgas[i] = law_letter(p.gas_law);
     pliq[i] = law_letter(p.liquid_law);
   }
   out.jg = std::move(jg);
   out.jl = std::move(jl);
   out.regime_capped = std::move(capped);
+  out.no_root = std::move(no_root);
   out.gas_law = std::move(gas);
   out.liquid_law = std::move(liquid);
   out.end = end_name(c.end);
@@ -500,8 +504,12 @@ Map
     ``triple_points``: dict AB, BD, AC of (jg, jl) in m/s, None where the model gives the
     point no value; the curves ``B``, ``A_lower``, ``A_upper``, ``D``, ``C`` (also in the
     dict ``curves``, in the order of the curve file), each with numpy arrays ``jg``, ``jl``
-    (m/s) and the friction-law letters ``gas_law``, ``liquid_law`` ('T' turbulent, 'L'
-    laminar); ``skipped``: dict of the curves not traced at all, with the reason.
+    (m/s), the friction-law letters ``gas_law``, ``liquid_law`` ('T' turbulent, 'L'
+    laminar) and the bool array ``no_root``, True at points where the curve's criterion
+    has no root on the angle interval (they stand where the program writes them, at an
+    end of the interval, and are not on the transition: drop them with
+    ``jg[~c.no_root]``); ``skipped``: dict of the curves not traced at all, with the
+    reason.
 
 Raises
 ------
@@ -597,6 +605,11 @@ PYBIND11_MODULE(regmap24, m) {
                     "Friction law of the liquid at each point: 'T' turbulent, 'L' laminar.")
       .def_readonly("regime_capped", &PyCurve::regime_capped,
                     "True where the friction laws did not settle (the last result stands).")
+      .def_readonly("no_root", &PyCurve::no_root,
+                    "True where the curve's criterion has no sign change on the angle "
+                    "interval at the point's grid value: no transition point there. The "
+                    "point stands at an end of the interval, as the program writes it, and "
+                    "is not on the transition (numpy bool array).")
       .def_readonly("end", &PyCurve::end,
                     "How the curve ended: 'left_window' (normal), 'skipped', 'interrupted' "
                     "or 'point_limit'.")

@@ -17,6 +17,7 @@
 #include "regmap24/regmap24.h"
 #include "support/curve_file.h"
 #include "support/test_support.h"
+#include "support/transition_check.h"
 #include "transitions/root_finder.h"
 
 namespace regmap::test {
@@ -98,6 +99,10 @@ TEST(LibraryTrace, SamePointsAsTheProgramWrites) {
        {0.005, 500, 0.005, 50, 25, 25}},
       // Other grid densities.
       {"0,0\n5,7\n6,40\n0,0\n", {1.2, 1000, 1.812e-5, 1e-3, 50, 0}, {0.005, 500, 0.005, 50, 7, 40}},
+      // A window down to JL = 1e-12 and up to JG = 5000: points of A and C without a root
+      // of their criterion, written where the solve left them.
+      {"0,0\n2,5000\n3,1e-12\n0,0\n", {1.2, 1000, 1.812e-5, 1e-3, 50, 0},
+       {0.005, 5000, 1e-12, 50, 25, 25}},
       // A pipe too thin for any triple point: five placeholders.
       {"5,1e-300\n0,0\n0,0\n", {1.2, 1000, 1.812e-5, 1e-3, 1e-300, 0},
        {0.005, 500, 0.005, 50, 25, 25}},
@@ -162,6 +167,64 @@ TEST(LibraryTrace, SkippedCurvesNameTheirCause) {
   EXPECT_EQ(up.C.end, CurveEnd::Skipped);
   EXPECT_EQ(up.C.reason, "JL of triple point AC is negative or zero (liquid flowing back)");
   EXPECT_EQ(up.D.end, CurveEnd::LeftWindow);
+}
+
+// Points whose criterion has no sign change on the angle interval carry no_root, and only
+// they: the flags of a map against a scan of each point's criterion at its grid value,
+// under the point's laws (support/transition_check.h), and against the ranges the wide
+// window is known for. The default map has none.
+TEST(LibraryTrace, PointsWithoutARootOfTheirCriterionAreFlagged) {
+  struct FlaggedRange {
+    std::size_t first;
+    std::size_t last;  // inclusive
+  };
+  struct Case {
+    const char* name;
+    Window window;
+    // Per curve (B, A lower, A upper, D, C): the points flagged, as one range, or none.
+    std::vector<FlaggedRange> flagged[5];
+    std::size_t sizes[5];
+  };
+  Window wide;
+  wide.jl_min = 1e-12;
+  wide.jg_max = 5000;
+  const Case cases[] = {
+      {"default", Window{}, {{}, {}, {}, {}, {}}, {56, 71, 26, 113, 39}},
+      // On the upper branch of A, from JG = 190.5 m/s the Kelvin-Helmholtz criterion
+      // FR2 CCV - 1 keeps one sign over the whole angle interval; on C, from JL = 3.98e-10 m/s
+      // (JG 41.7 m/s) down, the wave criterion meets the momentum balance nowhere.
+      {"wide", wide, {{}, {}, {{44, 80}}, {}, {{215, 280}}}, {63, 71, 81, 113, 281}},
+  };
+  const double fluid[6] = {1.2, 1000, 1.812e-5, 1e-3, 50, 0};  // the defaults, in mm
+  const Criterion criterion[5] = {Criterion::B, Criterion::A, Criterion::A, Criterion::D,
+                                  Criterion::C};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Map m = trace(Fluids{}, c.window);
+    EXPECT_FALSE(m.AB.point.no_root || m.BD.point.no_root || m.AC.point.no_root);
+    for (int b = 0; b < 5; ++b) {
+      SCOPED_TRACE(b);
+      const Curve& curve = *curves(m, b);
+      ASSERT_EQ(curve.points.size(), c.sizes[b]);
+      // Unsolved stretches do not change how the curve ends.
+      EXPECT_EQ(curve.end, CurveEnd::LeftWindow);
+      for (std::size_t i = 0; i < curve.points.size(); ++i) {
+        const MapPoint& p = curve.points[i];
+        bool expected = false;
+        for (const FlaggedRange& r : c.flagged[b]) expected |= i >= r.first && i <= r.last;
+        EXPECT_EQ(p.no_root, expected) << "point " << i << " JG " << p.jg << " JL " << p.jl;
+        if (b == 0) continue;  // B has no solve
+        ASSERT_FALSE(p.regime_capped);  // the laws shown are those of the solve
+        set_up_check_model(fluid, p.gas_law == FrictionLaw::Turbulent,
+                           p.liquid_law == FrictionLaw::Turbulent);
+        const double grid_value = b == 4 ? p.jl : p.jg;
+        EXPECT_EQ(criterion_changes_sign(criterion[b], grid_value), !p.no_root)
+            << "point " << i << " JG " << p.jg << " JL " << p.jl;
+      }
+    }
+  }
+  fm = FlowModelState{};
+  sv_storage = RootFinderStorage{};
 }
 
 bool fresh_thread_record() {

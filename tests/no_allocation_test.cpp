@@ -14,6 +14,7 @@
 #include "regmap24/regmap24.h"
 #include "support/test_support.h"
 #include "transitions/map_tracing.h"
+#include "unified/unified_model.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -68,6 +69,29 @@ TEST(NoAllocation, ClassificationAllocatesNothing) {
         const double jg = 0.005 * std::pow(1e5, i / 20.0), jl = 1e-9 * std::pow(1e10, j / 20.0);
         const long before = allocations.load();
         classify(fluids, jg, jl);
+        during += allocations.load() - before;
+      }
+    }
+  }
+  EXPECT_EQ(during, 0);
+}
+
+// The unified model at points of every regime and every kind of slope, vertical pipes
+// included; the set-up (which may throw) is outside the count, as is the first call,
+// which builds the 1976 classification's scan table and the film solver's constants.
+TEST(NoAllocation, UnifiedClassificationAllocatesNothing) {
+  unified::classify_point(unified::set_up(unified::Case{}), 1, 1);
+  long during = 0;
+  for (const double slope : {0.0, 10.0, -10.0, 90.0, -90.0}) {
+    unified::Case c;
+    c.inclination_deg = slope;
+    c.diameter_m = 0.1;
+    const unified::Conditions k = unified::set_up(c);
+    for (int i = 0; i <= 20; ++i) {
+      for (int j = 0; j <= 20; ++j) {
+        const double jg = 0.005 * std::pow(1e5, i / 20.0), jl = 1e-4 * std::pow(1e6, j / 20.0);
+        const long before = allocations.load();
+        unified::classify_point(k, jg, jl);
         during += allocations.load() - before;
       }
     }

@@ -147,6 +147,57 @@ TEST_F(SvTest, SuccessiveCallsDoNotInfluenceEachOther) {
   EXPECT_EQ(call_log.calls, 24);
 }
 
+// Two roots, at 1 and 2: f(a) and f(b) are both positive, the first midpoint (about 1.57)
+// is negative.
+double roots_at_one_and_two(const double& x) {
+  record(x);
+  return (x - 1) * (x - 2);
+}
+double nan_above_a(const double& x) {
+  record(x);
+  return x == kA ? -1.0 : std::numeric_limits<double>::quiet_NaN();
+}
+
+// SV_sign_change tells whether the bracket SV ended on holds a sign change, that is whether
+// the result is a root or stands at the upper end of the interval for want of one.
+TEST_F(SvTest, SignChangeSaysWhetherTheResultIsARoot) {
+  struct Case {
+    const char* name;
+    Criterion f;
+    bool sign_change;
+  };
+  const Case cases[] = {
+      {"a root inside", root_at_one, true},
+      {"positive everywhere", always_positive, false},
+      {"negative everywhere", always_negative, false},
+      {"zero at a", zero_at_a, true},
+      {"same sign at both ends, a pair of roots inside", roots_at_one_and_two, true},
+      {"NaN above a", nan_above_a, false},
+  };
+  for (const Case& c : cases) {
+    sv_storage = RootFinderStorage{};
+    const double x = SV(c.f, kA, kB, kEps);
+    EXPECT_EQ(SV_sign_change(), c.sign_change) << c.name;
+    if (c.sign_change) {
+      // The final bracket holds the result and one root.
+      EXPECT_LE(sv_storage.fa * sv_storage.fb, 0) << c.name;
+      EXPECT_LE(sv_storage.xb - sv_storage.xa, kFinalWidth * (1 + 1e-9)) << c.name;
+    } else if (c.f != nan_above_a) {
+      // Without one the upper end never moved and the result stands one final width
+      // below it. (NaN midpoints move the upper end, down to a.)
+      EXPECT_EQ(sv_storage.xb, kB) << c.name;
+      EXPECT_NEAR(x, kB - kFinalWidth, 1e-15) << c.name;
+    }
+  }
+  // Found at 1 (not 2): the first midpoint is negative, so the upper end moves there.
+  sv_storage = RootFinderStorage{};
+  EXPECT_NEAR(SV(roots_at_one_and_two, kA, kB, kEps), 1.0, 7.5e-7);
+  // Zero exactly at a midpoint, negative elsewhere: the midpoint is the root found.
+  zero_midpoint = (kB + kA) / 2;
+  SV(zero_at_midpoint, kA, kB, kEps);
+  EXPECT_TRUE(SV_sign_change());
+}
+
 // INTHL: truncation toward zero, minus one for every negative argument; a hand table.
 TEST(INTHL, TruncatesThenStepsDownBelowZero) {
   struct Case {

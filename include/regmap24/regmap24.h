@@ -57,6 +57,12 @@ struct MapPoint {
   // The friction laws did not settle within the cap of the regime iteration; the last
   // result stands (the program says "Regime de frottement instable").
   bool regime_capped = false;
+  // The criterion of the point's transition (A, D, C, or the triple point AC) has no sign
+  // change on the angle interval [0.01, PI - 0.01] rad at this velocity: there is no
+  // transition point here. The point stands at an end of the interval, as the program
+  // writes it, and is not on the transition; leave it out when drawing or using the curve.
+  // Always false on B and at AB and BD, which need no angle solve.
+  bool no_root = false;
 };
 
 // A triple point; has_value is false where the model gives it no value (for example the
@@ -76,7 +82,10 @@ enum class CurveEnd {
 
 struct Curve {
   // The computed points in stepping order; the triple point at the head of the curve's
-  // block in the program's curve file is not repeated here.
+  // block in the program's curve file is not repeated here. Points with no_root set are
+  // kept where the program writes them, and the curve's end does not change for them: a
+  // curve whose criterion loses its sign change (curve A in a window reaching JL = 1e-12
+  // and JG = 5000 m/s) still ends LeftWindow; only its points say where it is not solved.
   std::vector<MapPoint> points;
   CurveEnd end = CurveEnd::LeftWindow;
   std::string reason;  // in English; empty for CurveEnd::LeftWindow

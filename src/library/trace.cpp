@@ -23,6 +23,7 @@ MapPoint map_point(RegimeOutcome outcome, const TracedPoint& p) {
   m.gas_law = friction_law(p.ITURBG);
   m.liquid_law = friction_law(p.ITURBL);
   m.regime_capped = outcome == RegimeOutcome::Capped;
+  m.no_root = p.no_root;
   return m;
 }
 

@@ -23,16 +23,7 @@ enum class GridDirection {
   Down,  // the stepped velocity is divided by the grid ratio
 };
 
-// The regime iteration of the tracer, with CHREGM deciding whether a pass is repeated.
-template <class Pass>
-RegimeOutcome iterate_point(Pass pass) {
-  return iterate_regime(pass, [] { return CHREGM(); });
-}
-
 bool finite_pair(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
-
-// The current point of the record, with the friction laws now in force.
-TracedPoint current_point() { return TracedPoint{fm.JG, fm.JL, fm.ITURBG, fm.ITURBL}; }
 
 class Tracer {
  public:
@@ -62,13 +53,35 @@ class Tracer {
   }
 
  private:
+  // The regime iteration of the tracer, with CHREGM deciding whether a pass is repeated.
+  // Each pass starts with no_root_ clear, so the point carries the flag of its last pass
+  // only, and a pass without a solve (B, AB, BD) never has it.
+  template <class Pass>
+  RegimeOutcome iterate_point(Pass pass) {
+    return iterate_regime(
+        [this, &pass] {
+          no_root_ = false;
+          return pass();
+        },
+        [] { return CHREGM(); });
+  }
+
+  // The current point of the record, with the friction laws now in force and the outcome
+  // of the last solve.
+  TracedPoint current_point() const {
+    return TracedPoint{fm.JG, fm.JL, fm.ITURBG, fm.ITURBL, no_root_};
+  }
+
   // A solve: the angle of the criterion's root, stored in DELTA. SV evaluates the
-  // criterion last at the returned angle, so the state belongs to that angle.
+  // criterion last at the returned angle, so the state belongs to that angle. Without a
+  // sign change on the interval SV returns an end of it; no_root_ records that, and the
+  // angle is kept all the same, as the program writes it.
   void solve(Criterion f) {
     const double a = kAngleMargin;
     const double b = fm.PI - kAngleMargin;
     const double eps = kAngleTolerance;
     fm.DELTA = SV(f, a, b, eps);
+    no_root_ = !SV_sign_change();
     ++summary_.solves;
   }
 
@@ -279,6 +292,7 @@ class Tracer {
   TriplePoints& t_;
   TraceReport& report_;
   TraceSummary summary_;
+  bool no_root_ = false;  // the last solve of the current pass found no sign change
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ double SV(Criterion f, const double& a, const double& b, const double& eps) {
   s.xa = a;
   s.xb = b;
   s.fa = f(s.xa);
-  f(s.xb);
+  s.fb = f(s.xb);
   for (;;) {
     s.xm = (s.xb + s.xa) / 2;
     s.fm = f(s.xm);
@@ -22,11 +22,14 @@ double SV(Criterion f, const double& a, const double& b, const double& eps) {
       s.fa = s.fm;
     } else {
       s.xb = s.xm;
+      s.fb = s.fm;
     }
     if (!(std::abs(s.xb - s.xa) > eps) || stalled) break;
   }
   return s.xm;
 }
+
+bool SV_sign_change() { return sv_storage.fa * sv_storage.fb <= 0; }
 
 std::int32_t INTHL(const double& x) {
   constexpr double lo = std::numeric_limits<std::int32_t>::min();

@@ -25,11 +25,14 @@ struct RootFinderStorage {
   double fa = 0;  // f(xa)
   double xm = 0;  // current midpoint
   double fm = 0;  // f(xm)
+  double fb = 0;  // f(xb): f(b) at the start, then the fm that moved xb; only kept, so
+                  // that the end of a solve can tell whether its bracket holds a sign change
 };
 extern thread_local constinit RootFinderStorage sv_storage;
 
 // SV: bisection with an absolute tolerance eps on the argument.
-//   xa = a, xb = b; fa = f(xa); f(xb) is evaluated once and takes no part in the search;
+//   xa = a, xb = b; fa = f(xa); f(xb) is evaluated once and takes no part in the search
+//   (its value is kept in fb for SV_sign_change);
 //   repeat: xm = (xb + xa)/2, fm = f(xm); if fm fa > 0 then xa = xm, fa = fm else xb = xm;
 //   until |xb - xa| <= eps; return xm, the last point evaluated.
 // No sign test at the start and no failure result: without a sign change the result lies
@@ -37,6 +40,13 @@ extern thread_local constinit RootFinderStorage sv_storage;
 // The search also ends when the bracket can no longer be halved in double precision (a
 // tolerance at or below the spacing of doubles, or not positive), so it always returns.
 double SV(Criterion f, const double& a, const double& b, const double& eps);
+
+// Whether the last SV on this thread ended on a sign change of its criterion: fa fb <= 0
+// over the final bracket [xa, xb]. fa keeps the sign of f(a) through the search (xa moves
+// only to a midpoint of the same sign) and xb moves only to a midpoint where fm fa <= 0, so
+// this is false exactly when xb never moved: f(a), f(b) and every midpoint have the same
+// sign, and the result stands within eps of b, an end of the interval, not at a root. Also false when a value was NaN.
+bool SV_sign_change();
 
 // INTHL: x truncated toward zero, minus 1 when x < 0. The largest integer not above x,
 // except for negative whole numbers: INTHL(-2.0) = -3. Saturates at the int32 range; NaN

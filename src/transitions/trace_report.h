@@ -17,12 +17,16 @@ enum class TriplePointName { AB, BD, AC };
 enum class CurveName { B, A_lower, A_upper, D, C };
 
 // A computed point: the velocities (m/s) and the regime flags of the friction laws in
-// force when it is reported (1 turbulent, 0 laminar).
+// force when it is reported (1 turbulent, 0 laminar). no_root is set when the angle solve
+// of the point's last pass (A, D, C and the triple point AC) found no sign change of its
+// criterion on [kAngleMargin, PI - kAngleMargin] (SV_sign_change false): the angle, and so
+// the point, stands at an end of the interval, not on the transition.
 struct TracedPoint {
   double JG;
   double JL;
   std::int32_t ITURBG;
   std::int32_t ITURBL;
+  bool no_root = false;
 };
 
 // Why a triple point has no value.

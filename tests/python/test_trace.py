@@ -19,6 +19,8 @@ CASES = {
     "down_80deg": dict(inclination=80.0),
     "coarse_window": dict(jg_min=0.05, jg_max=20.0, jl_min=0.01, jl_max=2.0,
                           points_per_decade_gas=7.0, points_per_decade_liquid=4.5),
+    # Points of A and C whose criterion has no root, written all the same.
+    "wide_window": dict(jg_max=5000.0, jl_min=1e-12),
 }
 
 
@@ -128,3 +130,36 @@ def test_trace_repeats_and_keeps_its_inputs():
         np.testing.assert_array_equal(a.curves[name].jg, b.curves[name].jg)
         np.testing.assert_array_equal(a.curves[name].jl, b.curves[name].jl)
     assert "regmap24.Map" in repr(a) and "B:" in repr(a)
+
+
+# The points flagged no_root, per curve, as (first, last) inclusive, or None: on the upper
+# branch of A from JG = 190.5 m/s, on C from JL = 3.98e-10 m/s down (the same ranges as the
+# library's test and the reference run wide_window_A_without_root); none on the default map.
+NO_ROOT = {
+    "default": ({}, {"B": 56, "A_lower": 71, "A_upper": 26, "D": 113, "C": 39}),
+    "wide_window": ({"A_upper": (44, 80), "C": (215, 280)},
+                    {"B": 63, "A_lower": 71, "A_upper": 81, "D": 113, "C": 281}),
+}
+
+
+@pytest.mark.parametrize("case", NO_ROOT)
+def test_no_root_flags_the_points_without_a_root(case):
+    flagged, sizes = NO_ROOT[case]
+    m = regmap24.trace(**CASES[case])
+    for name, curve in m.curves.items():
+        assert isinstance(curve.no_root, np.ndarray), name
+        assert curve.no_root.dtype == np.bool_, name
+        assert len(curve.no_root) == len(curve.jg) == sizes[name], name
+        expected = np.zeros(sizes[name], dtype=bool)
+        if name in flagged:
+            first, last = flagged[name]
+            expected[first:last + 1] = True
+        np.testing.assert_array_equal(curve.no_root, expected, err_msg=name)
+        assert curve.end == "left_window", name
+    if case == "wide_window":
+        # The flagged points of A stand at the thin-layer end of the angle interval, where
+        # JL rises again with JG while the transition's JL falls: the lowest JL is the
+        # first flagged point (points 42..45: 1.49e-8, 7.01e-9, 6.13e-9, 7.24e-9 m/s).
+        jl = m.A_upper.jl
+        assert np.all(np.diff(jl[:45]) < 0)
+        assert np.all(np.diff(jl[44:]) > 0)

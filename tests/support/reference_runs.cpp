@@ -10,7 +10,7 @@
 
 namespace regmap::test {
 
-const char* const kReferenceRunNames[7] = {
+const char* const kReferenceRunNames[8] = {
     "default",
     "downward_10deg_window",
     "upward_015deg_coarse",
@@ -18,6 +18,7 @@ const char* const kReferenceRunNames[7] = {
     "steep_downward_80deg",
     "fine_grid",
     "dense_gas_upward_1deg",
+    "wide_window_A_without_root",
 };
 
 std::string reference_data_dir() { return REGMAP24_SOURCE_DIR "/tests/data"; }

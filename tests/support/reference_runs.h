@@ -24,7 +24,7 @@ struct ReferenceRun {
 };
 
 // The runs, in the order of the table in the test; each folder must hold all four files.
-extern const char* const kReferenceRunNames[7];
+extern const char* const kReferenceRunNames[8];
 
 ReferenceRun load_reference_run(const std::string& name);
 

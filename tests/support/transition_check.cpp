@@ -301,6 +301,54 @@ double criterion_residual(Criterion c, double JG, double JL, double delta) {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
+double criterion_at_grid_value(Criterion c, double grid_value, double delta) {
+  fm.DELTA = delta;
+  GEOM();
+  switch (c) {
+    case Criterion::A:
+      fm.JG = grid_value;
+      JGFR2();
+      CC();
+      return fm.FR2 * fm.CCV - 1;
+    case Criterion::D:
+      fm.JG = grid_value;
+      JGXG();
+      AA();
+      BB();
+      XGXL1();
+      DD();
+      return fm.XL * fm.DIAM / fm.GCOSBD - fm.DDV;
+    case Criterion::C: {
+      fm.JL = grid_value;
+      JLXL();
+      const double XL = fm.XL;
+      EE();
+      fm.FR2 = fm.EEV / fm.REL;
+      FR2JG();
+      JGXG();
+      AA();
+      BB();
+      return (fm.AAV * XL - fm.BBV * fm.XG - 4 * fm.GSINB) / (XL + fm.XG);
+    }
+    case Criterion::B:
+      break;
+  }
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+bool criterion_changes_sign(Criterion c, double grid_value) {
+  const double a = lower_angle();
+  const double b = upper_angle();
+  double f0 = criterion_at_grid_value(c, grid_value, a);
+  for (int i = 1; i <= kScanSteps; ++i) {
+    const double x1 = i == kScanSteps ? b : a + (b - a) * i / kScanSteps;
+    const double f1 = criterion_at_grid_value(c, grid_value, x1);
+    if (f0 == 0 || f1 == 0 || (f0 < 0 && f1 > 0) || (f0 > 0 && f1 < 0)) return true;
+    f0 = f1;
+  }
+  return false;
+}
+
 std::vector<CriterionCheck> check_point(const double fluid[6], const WrittenPoint& p,
                                         std::string& fault) {
   if (!p.capped) return check_under_laws(fluid, p, p.gas_turbulent, p.liquid_turbulent, fault);

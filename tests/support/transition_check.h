@@ -52,4 +52,19 @@ std::vector<CriterionCheck> check_point(const double fluid[6], const WrittenPoin
 
 const char* criterion_name(Criterion c);
 
+// The criterion of a traced curve as a function of the interface angle alone, for the grid
+// value that the curve steps (JG on A and D, JL on C), under the laws in force; zero where
+// the transition crosses that grid value:
+//   A  FR2 CCV - 1 with FR2 from JG
+//   D  XL DIAM / GCOSBD - DDV with XL from the momentum balance at JG
+//   C  the momentum balance (AAV XL - BBV XG - 4 GSINB) / (XL + XG) at JL and at the JG
+//      that the wave criterion FR2 REL = EEV gives
+// NaN for B, which has no angle solve.
+double criterion_at_grid_value(Criterion c, double grid_value, double delta);
+
+// Whether that criterion vanishes or changes sign between neighbours of a scan of the
+// angle interval [0.01, PI - 0.01] (both ends included): whether the curve has a point
+// at this grid value. Needs the record set up (set_up_check_model).
+bool criterion_changes_sign(Criterion c, double grid_value);
+
 }  // namespace regmap::test

@@ -1,0 +1,124 @@
+#include "unified/annular_film.h"
+
+#include <boost/math/tools/toms748_solve.hpp>
+#include <cmath>
+#include <cstdint>
+
+namespace regmap::unified {
+
+namespace {
+
+// Roots are solved to a relative width of 2^-44 of the bracket ends.
+constexpr int kRootBits = 44;
+constexpr std::uintmax_t kMaxEvaluations = 200;
+
+// The film equation T(H) - Y times H^3 (1 - H)^(5/2), a positive factor on (0, 1):
+//   G(H) = H^2 (1 + 75 H) - (X^2 + Y H^3) (1 - H)^(5/2).
+// Same sign as T(H) - Y on (0, 1), finite at both ends: G(0) = -X^2 < 0, G(1) = 76 > 0.
+double film_residual(double H, double X2, double Y) {
+  const double one_minus = 1 - H;
+  return H * H * (1 + kWallisFactor * H) -
+         (X2 + Y * H * H * H) * (one_minus * one_minus * std::sqrt(one_minus));
+}
+
+// psi(H) = H^4 T'(H) - 3 X^2 = H^2 (187.5 H^2 + 3.5 H - 1) (1 - H)^(-7/2).
+double psi(double H) {
+  const double one_minus = 1 - H;
+  return H * H * (187.5 * H * H + 3.5 * H - 1) /
+         (one_minus * one_minus * one_minus * std::sqrt(one_minus));
+}
+
+// The root of f on [lo, hi], where f(lo) and f(hi) differ in sign (or one is 0). Should
+// rounding leave both ends of one sign (a root at an end, within rounding), the end
+// nearer to 0 is the root: TOMS 748 is never called without a bracket (it would throw).
+template <class F>
+double solve(F f, double lo, double hi, double f_lo, double f_hi) {
+  if (f_lo == 0) return lo;
+  if (f_hi == 0) return hi;
+  if ((f_lo > 0) == (f_hi > 0)) return std::abs(f_lo) <= std::abs(f_hi) ? lo : hi;
+  std::uintmax_t evaluations = kMaxEvaluations;
+  const auto bracket = boost::math::tools::toms748_solve(
+      f, lo, hi, f_lo, f_hi, boost::math::tools::eps_tolerance<double>(kRootBits), evaluations);
+  return bracket.first + (bracket.second - bracket.first) / 2;
+}
+
+// The minimum of psi on (0, 1): psi'(H) = H (1 - H)^(-9/2) c(H) with
+// c(H) = -93.75 H^3 + 751.75 H^2 + 9 H - 2, rising on [0, 1] (c' > 0 there), c(0) < 0 <
+// c(1): one root, H_m (about 0.046), where psi falls before and rises after. psi vanishes
+// again at the positive root of 187.5 H^2 + 3.5 H - 1 (about 0.064) and is positive at
+// H_up = 0.1 (about 0.018), where a bracket above the minimum can end.
+struct PsiMinimum {
+  double H_m;
+  double psi_m;
+  double H_up;
+};
+
+PsiMinimum psi_minimum() {
+  const auto c = [](double H) { return ((-93.75 * H + 751.75) * H + 9) * H - 2; };
+  PsiMinimum m;
+  m.H_m = solve(c, 0.0, 1.0, c(0.0), c(1.0));
+  m.psi_m = psi(m.H_m);
+  m.H_up = 0.1;
+  return m;
+}
+
+}  // namespace
+
+double film_equation_right_side(double H, double X2) {
+  return (1 + kWallisFactor * H) / (std::pow(1 - H, 2.5) * H) - X2 / (H * H * H);
+}
+
+double film_holdup(double X2, double Y, int& roots) {
+  roots = 0;
+  if (!(std::isfinite(X2) && std::isfinite(Y) && X2 > 0)) return 0;
+  static const PsiMinimum m = psi_minimum();
+  const auto G = [X2, Y](double H) { return film_residual(H, X2, Y); };
+
+  // T' = (psi + 3 X^2) / H^4 >= 0 everywhere: T rises on (0, 1), one root.
+  const double level = -3 * X2;
+  if (!(m.psi_m < level)) {
+    roots = 1;
+    return solve(G, 0.0, 1.0, G(0.0), G(1.0));
+  }
+  // T rises on (0, H1], falls on [H1, H2], rises on [H2, 1): psi = -3 X^2 at H1 in
+  // (0, H_m) and at H2 in (H_m, H_up), psi being monotonic on each.
+  const auto P = [level](double H) { return psi(H) - level; };
+  const double H1 = solve(P, 0.0, m.H_m, P(0.0), P(m.H_m));
+  const double H2 = solve(P, m.H_m, m.H_up, P(m.H_m), P(m.H_up));
+  const double G1 = G(H1);
+  const double G2 = G(H2);
+  roots = 1 + (G1 >= 0 && G2 <= 0 ? 1 : 0) + (G1 > 0 && G2 < 0 ? 1 : 0);
+  // The smallest root: on the first rising stretch when T reaches Y there, else on the
+  // last one (T(H2) <= T(H1) < Y).
+  if (G1 >= 0) return solve(G, 0.0, H1, G(0.0), G1);
+  return solve(G, H2, 1.0, G2, G(1.0));
+}
+
+AnnularFilm film_state(double X2, double Y) {
+  AnnularFilm r;
+  r.X2 = X2;
+  r.Y = Y;
+  r.H = film_holdup(X2, Y, r.roots);
+  if (r.roots == 0) return r;  // no film for X2, Y that are not finite, or X2 <= 0
+  const double H = r.H;
+  if (H >= kUnstableHoldup) {
+    r.unstable = true;
+  } else {
+    r.instability_threshold = (2 - 1.5 * H) * X2 / (H * H * H * (1 - 1.5 * H));
+    r.unstable = Y >= r.instability_threshold;
+  }
+  r.blocked = H >= kBlockingHoldup;
+  return r;
+}
+
+AnnularFilm annular_film(const Conditions& k, double jg, double jl) {
+  const double liquid_gradient = superficial_gradient(k.rho_l, k.mu_l, jl, k.D);
+  const double gas_gradient = superficial_gradient(k.rho_g, k.mu_g, jg, k.D);
+  AnnularFilm r = film_state(liquid_gradient / gas_gradient,
+                             k.delta_rho * k.g * k.sin_theta / gas_gradient);
+  r.liquid_gradient = liquid_gradient;
+  r.gas_gradient = gas_gradient;
+  return r;
+}
+
+}  // namespace regmap::unified

@@ -1,0 +1,110 @@
+#include "unified/conventions.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "model/input_rules.h"
+#include "model/setup.h"
+
+namespace regmap::unified {
+
+namespace {
+
+const char* field_name(int item) {
+  switch (item) {
+    case 1: return "gas_density";
+    case 2: return "liquid_density";
+    case 3: return "gas_viscosity";
+    case 4: return "liquid_viscosity";
+    case 5: return "diameter_m";
+    case 6: return "inclination_deg";
+  }
+  return "case";
+}
+
+const char* reason(InputRule rule) {
+  switch (rule) {
+    case InputRule::GasDensityPositive:
+    case InputRule::GasViscosityPositive:
+    case InputRule::LiquidViscosityPositive:
+    case InputRule::DiameterPositive:
+      return "must be a finite number above 0";
+    case InputRule::LiquidDensityAboveGas:
+      return "must be a finite number above the gas density";
+    case InputRule::InclinationBetweenLimits:
+      return "must be a finite number from -90 to 90 degrees";
+    case InputRule::GasKinematicViscosityUsable:
+    case InputRule::LiquidKinematicViscosityUsable:
+      return "gives a kinematic viscosity that is not a finite number above 0";
+    case InputRule::DiameterAboveZeroInMetres:
+      return "too small to use";
+    case InputRule::GravityTermUsable:
+      return "with the other values gives a gravity term that is not a finite number";
+    default:
+      return "refused";
+  }
+}
+
+[[noreturn]] void refuse(const char* field, const char* why) {
+  throw std::invalid_argument(std::string(field) + ": " + why);
+}
+
+}  // namespace
+
+Conditions set_up(const Case& c) {
+  // Exactly vertical: the 1976 model's rules (strictly between -90 and 90) are checked on a
+  // horizontal pipe of the same fluids, and the stratified record is left unused.
+  const bool vertical = c.inclination_deg == 90 || c.inclination_deg == -90;
+  const double PFLU[6] = {c.gas_density,      c.liquid_density, c.gas_viscosity,
+                          c.liquid_viscosity, c.diameter_m,     vertical ? 0 : c.inclination_deg};
+  const Refusals refusals = fluid_refusals(PFLU, DiameterUnit::Metre);
+  if (!refusals.empty()) refuse(field_name(refusals.list[0].item), reason(refusals.list[0].rule));
+  if (!(std::isfinite(c.surface_tension) && c.surface_tension > 0)) {
+    refuse("surface_tension", "must be a finite number above 0");
+  }
+
+  Conditions k;
+  k.rho_l = c.liquid_density;
+  k.rho_g = c.gas_density;
+  k.mu_l = c.liquid_viscosity;
+  k.mu_g = c.gas_viscosity;
+  k.D = c.diameter_m;
+  k.sigma = c.surface_tension;
+  k.delta_rho = c.liquid_density - c.gas_density;
+  k.g = kGravity;
+  k.vertical = vertical;
+
+  // The 1976 record, as the classification's set-up writes it.
+  FlowModelState& s = k.stratified_record;
+  s = FlowModelState{};
+  s.PI = 4 * std::atan(1.0);
+  set_up_fluid(PFLU, DiameterUnit::Metre, s);
+  set_up_gravity_and_laws(s);
+
+  // theta = -inclination. Away from the vertical the same angle as the 1976 record's BETA,
+  // with the sign turned, so that Y of the film and the record's GSINB share their sign
+  // convention bit for bit (sin is odd).
+  const double BETA = (s.PI / 180) * c.inclination_deg;
+  k.theta = -BETA;
+  if (vertical) {
+    k.cos_theta = 0;
+    k.sin_theta = c.inclination_deg < 0 ? 1 : -1;
+  } else {
+    k.cos_theta = std::cos(BETA);
+    k.sin_theta = -std::sin(BETA);
+  }
+  return k;
+}
+
+double fanning(double reynolds) {
+  return reynolds > kSwitchReynolds ? kTurbulentC * std::pow(reynolds, -kTurbulentN)
+                                    : kLaminarC * std::pow(reynolds, -kLaminarN);
+}
+
+double superficial_gradient(double rho, double mu, double superficial_velocity, double D) {
+  const double f = fanning(rho * superficial_velocity * D / mu);
+  return 2 * f * rho * superficial_velocity * superficial_velocity / D;
+}
+
+}  // namespace regmap::unified

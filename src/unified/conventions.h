@@ -1,0 +1,68 @@
+// The conventions of the unified flow-pattern model (Barnea, Int. J. Multiphase Flow 13
+// (1987) 1-12), in one place: the case it is given (the fluids, the pipe, the inclination
+// and the surface tension), the derived constants every mechanism reads (the upward angle
+// theta, the density difference, gravity), and the model's own friction laws.
+// SI units throughout; angles in radians except where a name says degrees.
+#pragma once
+
+#include "model/flow_state.h"
+
+namespace regmap::unified {
+
+// Surface tension used when none is given: air-water near 20 degrees C, N/m.
+inline constexpr double kDefaultSurfaceTension = 0.072;
+
+// The case, in the units and the sign convention of the map's fluid menu (diameter in m),
+// with the surface tension added. Only the dispersed-bubble and bubble-flow mechanisms use
+// the surface tension.
+struct Case {
+  double gas_density = 1.2;         // kg/m3, above 0
+  double liquid_density = 1000;     // kg/m3, above the gas density
+  double gas_viscosity = 1.812e-5;  // dynamic, Pa s, above 0
+  double liquid_viscosity = 1e-3;   // dynamic, Pa s, above 0
+  double diameter_m = 0.05;         // m, above 0
+  double inclination_deg = 0;       // degrees, from -90 to 90 inclusive; > 0 downward
+  double surface_tension = kDefaultSurfaceTension;  // N/m, above 0
+};
+
+// The constants of a case that every mechanism reads. theta is the inclination measured
+// upward from the horizontal: theta = -inclination_deg (in radians). This is the one place
+// where the menu's downward-positive angle is turned into the model's upward-positive one.
+struct Conditions {
+  double rho_l = 0;      // liquid density, kg/m3
+  double rho_g = 0;      // gas density, kg/m3
+  double mu_l = 0;       // liquid dynamic viscosity, Pa s
+  double mu_g = 0;       // gas dynamic viscosity, Pa s
+  double D = 0;          // pipe diameter, m
+  double sigma = 0;      // surface tension, N/m
+  double delta_rho = 0;  // rho_l - rho_g, kg/m3
+  double g = 0;          // gravitational acceleration (the model's GRAV), m/s2
+  double theta = 0;      // upward inclination, rad
+  double cos_theta = 0;  // exactly 0 in a vertical pipe
+  double sin_theta = 0;  // exactly +1 (upward) or -1 (downward) in a vertical pipe
+  bool vertical = false;  // inclination of exactly +90 or -90 degrees
+  // The 1976 model's flow model record of the case, written exactly as the
+  // classification's set-up writes it (fresh record, PI, the fluid set-up with the
+  // diameter in m, the gravity terms, both phases turbulent). The stratified step copies
+  // it into the thread's record before each point. Not used in a vertical pipe, where the
+  // 1976 model has no value (its GCOSBD vanishes).
+  FlowModelState stratified_record;
+};
+
+// Checks the case and derives its conditions. Throws std::invalid_argument
+// "<field>: <reason>" naming the first refused field, with the field names of Case: the
+// rules of the map's fluid menu (densities, viscosities, diameter and the run constants
+// derived from them), except that the inclination may be exactly +-90 degrees; and a
+// surface tension that is a finite number above 0.
+Conditions set_up(const Case& c);
+
+// The Fanning friction factor of a smooth pipe at the Reynolds number, by the 1976
+// model's laws: f = 0.046 Re^-0.2 (turbulent) above Re = 1502, f = 16 Re^-1 (laminar) at
+// and below it (the two laws meet at Re = (16/0.046)^(1/0.8), about 1502).
+double fanning(double reynolds);
+
+// A phase flowing alone in the pipe: its superficial frictional pressure gradient
+// (dP/dx)_S = 2 f rho U_S^2 / D, Pa/m, with f = fanning(rho U_S D / mu).
+double superficial_gradient(double rho, double mu, double superficial_velocity, double D);
+
+}  // namespace regmap::unified
