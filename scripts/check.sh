@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds Regmap24 and passes every test: the optimised build with its unit and end-to-end
-# tests and the Python module with its tests, the same C++ tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer, a bounded fuzzing run of the reply reader, and the
-# library's test of tracing on several threads under ThreadSanitizer. Installs what a
-# fresh Debian machine lacks.
+# tests, the Python module with its tests, the pip and wheel packages, the Debian package
+# and the manual pages; the build with a shared library; the same C++ tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run of the reply
+# reader, and the tests of threads (the library, regmap24-classify, the Python module) under
+# ThreadSanitizer. Installs what a fresh Debian machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +29,18 @@ sys.exit(not os.path.exists(os.path.join(sysconfig.get_paths()["include"], "Pyth
   2>/dev/null || missing+=(python3-dev)
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || missing+=(python3-numpy)
 /usr/bin/python3 -c 'import matplotlib' 2>/dev/null || missing+=(python3-matplotlib)
+# The pip and wheel packages (setup.py with pybind11's helpers, in a venv), the Debian
+# package (cpack, dpkg-shlibdeps) and the manual pages (man --warnings).
+/usr/bin/python3 -c 'import pybind11.setup_helpers' 2>/dev/null || missing+=(python3-pybind11)
+/usr/bin/python3 -c 'import setuptools' 2>/dev/null || missing+=(python3-setuptools)
+/usr/bin/python3 -c 'import wheel' 2>/dev/null || missing+=(python3-wheel)
+/usr/bin/python3 -c 'import build' 2>/dev/null || missing+=(python3-build)
+/usr/bin/python3 -c 'import ensurepip, venv' 2>/dev/null && ls /usr/share/python-wheels/pip-*.whl \
+  >/dev/null 2>&1 || missing+=(python3-venv)
+command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
+command -v man >/dev/null || missing+=(man-db)
+command -v groff >/dev/null || missing+=(groff-base)
+command -v git >/dev/null || missing+=(git)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then
     echo "check: installing ${missing[*]}"
@@ -51,6 +64,18 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
+echo "== build with the library shared: the programs, installing and packaging them"
+cmake --preset shared >/dev/null
+cmake --build --preset shared -j "$jobs"
+ctest --preset shared -j "$jobs"
+# The shared build's program writes the bytes of the default reference run.
+ref=tests/data/default
+scratch=$(mktemp -d)
+(cd "$scratch" && PATH="$OLDPWD/tests/data/stub-plotter:$PATH" \
+  "$OLDPWD/build/shared/Regmap24" <"$OLDPWD/$ref/stdin" >console)
+for f in console Regmap24.out Regmap24.plp; do cmp "$ref/$f" "$scratch/$f"; done
+rm -rf "$scratch"
+
 echo "== bounded fuzzing of the reply reader (60 s)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
@@ -71,7 +96,7 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j "$jobs"
 
-echo "== ThreadSanitizer build of the library and its test of tracing on several threads"
+echo "== ThreadSanitizer build and the tests of threads: the library, regmap24-classify, the Python module"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs"

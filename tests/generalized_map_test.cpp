@@ -6,8 +6,8 @@
 //   K = sqrt(FR2 REL)              F times the root of the liquid Reynolds number (curve C)
 //   T = sqrt(XL DIAM / GCOSBD)     liquid gradient over the weight difference (curve D)
 // XG and XL come from each point's own friction laws (its regime line), as in the model.
-// The digitized curves are read from ../shared/reference/td1976_generalized_map.json
-// beside the repository; without that file the test is skipped.
+// The digitized curves are read from tests/data/td1976_generalized_map.json (where it comes
+// from: tests/data/README.md); without that file the test fails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +26,7 @@
 namespace regmap::test {
 namespace {
 
-const std::string kReferenceFile = REGMAP24_REFERENCE_DIR "/td1976_generalized_map.json";
+const std::string kReferenceFile = REGMAP24_SOURCE_DIR "/tests/data/td1976_generalized_map.json";
 
 // The numbers of the array `key` inside the object `curve` of the reference file.
 std::vector<double> json_array(const std::string& text, const std::string& curve,
@@ -95,10 +95,8 @@ Published published(const double fluid[6], const WrittenPoint& p) {
 class GeneralizedMap : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!file_exists(kReferenceFile)) {
-      GTEST_SKIP() << "the digitized 1976 map is not at " << kReferenceFile
-                   << " (../shared/reference beside the repository): comparison skipped";
-    }
+    ASSERT_TRUE(file_exists(kReferenceFile))
+        << "the digitized 1976 map is missing: " << kReferenceFile;
     reference_ = read_file(kReferenceFile);
     run_ = load_reference_run("default");
     menus_ = menu_values_from_replies(run_.replies);
