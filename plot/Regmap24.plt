@@ -264,7 +264,7 @@ if (strlen(GRID_WHY) == 0) {
         NX = max2(NX, gx), NY = max2(NY, gy), 0) : (GFAIL = 1, 0))
   # A failing command leaves the line "0 0 -9" behind, and "0 0 -8" ends the data in any
   # case, so that gnuplot always finds a point to read.
-  stats [*:*][*:*] sprintf("< { regmap24-classify --grid --density %d --case Regmap24.cas " . \
+  stats [*:*][*:*] sprintf("< { regmap24-classify --grid --points-per-decade %d --case Regmap24.cas " . \
                            "--plp Regmap24.plp || echo '0 0 -9'; }; echo '0 0 -8'", GRID_D) \
         using (cell($1, $2, $3)) nooutput
   GRID_OK = !GFAIL && NX >= 2 && NY >= 2
