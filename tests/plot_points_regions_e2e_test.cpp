@@ -138,7 +138,7 @@ TEST_F(PlotPointsRegions, ClassifiedRegionsAtAnUpwardSlope) {
   EXPECT_EQ(line_starting(r.err, "Regmap24.plt: regions: "),
             "Regmap24.plt: regions: 5 drawn from 40 x 30 points, 5 named");
   const std::vector<std::string> args = lines_of(read_file(io_ + "/classify-args"));
-  const std::vector<std::string> expected = {"--grid", "--density", "20", "--case",
+  const std::vector<std::string> expected = {"--grid", "--points-per-decade", "20", "--case",
                                              "Regmap24.cas", "--plp", "Regmap24.plp"};
   EXPECT_EQ(args, expected);
 }
