@@ -1,7 +1,8 @@
 // The Python module regmap24: the map tracing and the point classification of the library
 // with numpy arrays in and out. The C++ work runs with the interpreter lock released, so
-// other Python threads go on meanwhile; the library's input checks (std::invalid_argument
-// "<field>: <reason>") come out as ValueError with the keyword name of the field.
+// other Python threads go on meanwhile; classify is one batch call of the library, on the
+// library's thread pool. The library's refusals (regmap::InputError, the fields as data)
+// come out as ValueError with the keyword names of the fields.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
@@ -10,11 +11,10 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <limits>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,33 +26,25 @@ namespace {
 
 // ---------------------------------------------------------------- arguments and errors
 
-// The keyword names drop the unit that the C++ field names carry (diameter_m is `diameter`,
-// inclination_deg is `inclination`); each "<field>: <reason>" of a message of the library
-// (several are joined by "; ") is given the Python name.
-std::string with_python_field_name(const std::string& message) {
-  static constexpr std::pair<const char*, const char*> kRenames[] = {
-      {"diameter_m: ", "diameter: "}, {"inclination_deg: ", "inclination: "}};
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < message.size()) {
-    for (const auto& [cpp_name, python_name] : kRenames) {
-      const std::size_t n = std::strlen(cpp_name);
-      if (message.compare(pos, n, cpp_name) == 0) {
-        out += python_name;
-        pos += n;
-        break;
-      }
-    }
-    const std::size_t next = message.find("; ", pos);
-    const std::size_t end = next == std::string::npos ? message.size() : next + 2;
-    out.append(message, pos, end - pos);
-    pos = end;
+// The keyword names drop the unit that the C++ field names carry: each refused field of the
+// library is given its keyword name by this table, and the others keep theirs.
+std::string python_name(const std::string& field) {
+  static constexpr std::pair<const char*, const char*> kKeywords[] = {
+      {"diameter_m", "diameter"}, {"inclination_deg", "inclination"}};
+  for (const auto& [cpp_name, keyword] : kKeywords) {
+    if (field == cpp_name) return keyword;
   }
-  return out;
+  return field;
 }
 
-[[noreturn]] void raise_value_error(const std::invalid_argument& e) {
-  throw py::value_error(with_python_field_name(e.what()));
+// "<keyword>: <reason>" for each refusal of the library, joined by "; ".
+[[noreturn]] void raise_value_error(const regmap::InputError& e) {
+  std::string message;
+  for (const regmap::InputError::Refusal& r : e.refusals()) {
+    if (!message.empty()) message += "; ";
+    message += python_name(r.field) + ": " + r.reason;
+  }
+  throw py::value_error(message);
 }
 
 regmap::Fluids make_fluids(double gas_density, double liquid_density, double gas_viscosity,
@@ -187,7 +179,7 @@ PyMap trace(double gas_density, double liquid_density, double gas_viscosity,
   try {
     py::gil_scoped_release release;
     map = regmap::trace(fluids, window);
-  } catch (const std::invalid_argument& e) {
+  } catch (const regmap::InputError& e) {
     raise_value_error(e);
   }
 
@@ -224,8 +216,8 @@ PyMap trace(double gas_density, double liquid_density, double gas_viscosity,
 
 // ---------------------------------------------------------------- classify
 
-// The code of a point whose momentum balance has no root.
-constexpr const char* kNoRegime = "NONE";
+// The code of a point whose momentum balance has no root, as the library writes it.
+const char* const kNoRegime = regmap::regime_code(regmap::Regime::None);
 constexpr int kRegimeWidth = 4;
 
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
@@ -259,47 +251,9 @@ void require_velocities(const char* field, const double* v, py::ssize_t n,
   }
 }
 
-// Fewest points worth a thread of their own: a thread costs some tens of microseconds to
-// start, a point about a microsecond.
-constexpr py::ssize_t kPointsPerThread = 20000;
-
-// Runs work(begin, end) over [0, n) in contiguous ranges on up to `threads` threads (0: one
-// per core). The library keeps its flow model record per thread, so the ranges do not
-// meet. An exception of a range is thrown again here, after every thread has ended; a
-// thread that cannot be started leaves its range to this one.
-template <class Work>
-void for_ranges(py::ssize_t n, int threads, const Work& work) {
-  py::ssize_t workers = threads > 0 ? threads : std::thread::hardware_concurrency();
-  workers = std::max<py::ssize_t>(1, std::min(workers, n / kPointsPerThread));
-  if (workers == 1) {
-    work(0, n);
-    return;
-  }
-  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(workers));
-  std::vector<std::thread> pool;
-  std::vector<std::pair<py::ssize_t, py::ssize_t>> left;  // ranges no thread took
-  const auto run = [&](py::ssize_t w, py::ssize_t begin, py::ssize_t end) {
-    try {
-      work(begin, end);
-    } catch (...) {
-      errors[static_cast<std::size_t>(w)] = std::current_exception();
-    }
-  };
-  for (py::ssize_t w = 1; w < workers; ++w) {
-    const py::ssize_t begin = n * w / workers, end = n * (w + 1) / workers;
-    try {
-      pool.emplace_back(run, w, begin, end);
-    } catch (const std::system_error&) {
-      left.emplace_back(begin, end);
-    }
-  }
-  run(0, 0, n / workers);
-  for (const auto& [begin, end] : left) run(0, begin, end);
-  for (std::thread& t : pool) t.join();
-  for (const std::exception_ptr& e : errors) {
-    if (e) std::rethrow_exception(e);
-  }
-}
+// Points classified by one batch call of the library: the results of a chunk (about 8 MB)
+// are copied into the arrays before the next, so memory does not grow with the arrays.
+constexpr py::ssize_t kChunkPoints = 1 << 16;
 
 // The classification of every point of the broadcast (jg, jl) arrays.
 struct PyClassification {
@@ -345,11 +299,11 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, doub
   if (threads < 0) throw py::value_error("threads: must be 0 (one per core) or above");
   const regmap::Fluids fluids = make_fluids(gas_density, liquid_density, gas_viscosity,
                                             liquid_viscosity, diameter, inclination);
-  // The library checks the fluids on every call; one call before the arrays are read
-  // reports bad fluids first, and also for empty arrays.
+  // Bad fluids are reported first, also for empty arrays.
+  std::optional<regmap::Classifier> classifier;
   try {
-    regmap::classify(fluids, 1.0, 1.0);
-  } catch (const std::invalid_argument& e) {
+    classifier.emplace(fluids, regmap::Model::TaitelDukler1976);
+  } catch (const regmap::InputError& e) {
     raise_value_error(e);
   }
 
@@ -390,33 +344,40 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, doub
     double* p_t_th = t_th.mutable_data();
     bool* p_capped = capped.mutable_data();
     std::int8_t* p_roots = roots.mutable_data();
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-    const auto classify_range = [&](py::ssize_t begin, py::ssize_t end) {
-      for (py::ssize_t i = begin; i < end; ++i) {
-        const regmap::Classification c = regmap::classify(fluids, pjg[i], pjl[i]);
-        const bool ok = c.status == regmap::ClassificationStatus::Ok;
-        put_code(p_regime + i * kRegimeWidth, kRegimeWidth,
-                 ok ? regmap::regime_code(c.regime) : kNoRegime);
-        // A point without equilibrium has no level, no groups and no friction laws.
+    // The points, a chunk at a time, through the library's batch classification on its
+    // thread pool, with the interpreter lock released for the whole loop.
+    py::gil_scoped_release release;
+    std::vector<regmap::Classification> results(static_cast<std::size_t>(std::min(n, kChunkPoints)));
+    for (py::ssize_t first = 0; first < n; first += kChunkPoints) {
+      const auto count = static_cast<std::size_t>(std::min(kChunkPoints, n - first));
+      const std::span<regmap::Classification> chunk(results.data(), count);
+      classifier->classify(std::span<const double>(pjg + first, count),
+                           std::span<const double>(pjl + first, count), chunk,
+                           static_cast<unsigned>(threads));
+      for (std::size_t k = 0; k < count; ++k) {
+        const regmap::Classification& c = chunk[k];
+        const py::ssize_t i = first + static_cast<py::ssize_t>(k);
+        const bool ok = c.regime != regmap::Regime::None;
+        put_code(p_regime + i * kRegimeWidth, kRegimeWidth, regmap::regime_code(c.regime));
+        // A point without a regime has no level, no groups (NaN from the library) and no
+        // friction laws.
         p_gas[i] = ok ? law_letter(c.gas_law) : 0;
         p_liq[i] = ok ? law_letter(c.liquid_law) : 0;
         p_capped[i] = c.regime_capped;
         p_roots[i] = static_cast<std::int8_t>(c.roots);
-        p_hl[i] = ok ? c.hl_over_d : nan;
-        p_delta[i] = ok ? c.DELTA : nan;
-        p_x[i] = ok ? c.X : nan;
-        p_y[i] = ok ? c.Y : nan;
-        p_f[i] = ok ? c.F : nan;
-        p_f_th[i] = ok ? c.F_threshold : nan;
-        p_k[i] = ok ? c.K : nan;
-        p_k_th[i] = ok ? c.K_threshold : nan;
-        p_t[i] = ok ? c.T : nan;
-        p_t_th[i] = ok ? c.T_threshold : nan;
+        p_hl[i] = c.hl_over_d;
+        p_delta[i] = c.DELTA;
+        p_x[i] = c.X;
+        p_y[i] = c.Y;
+        p_f[i] = c.F;
+        p_f_th[i] = c.F_threshold;
+        p_k[i] = c.K;
+        p_k_th[i] = c.K_threshold;
+        p_t[i] = c.T;
+        p_t_th[i] = c.T_threshold;
       }
-    };
-    py::gil_scoped_release release;
-    for_ranges(n, threads, classify_range);
+    }
   }
 
   PyClassification out;
@@ -642,8 +603,12 @@ PYBIND11_MODULE(regmap24, m) {
       .def_readonly("triple_points", &PyMap::triple_points,
                     "dict AB, BD, AC of (jg, jl) in m/s, None where there is no value.")
       .def_readonly("B", &PyMap::B, "Curve B (liquid level at half the diameter), from AB.")
-      .def_readonly("A_lower", &PyMap::A_lower, "Curve A below AB (stepping JG upward).")
-      .def_readonly("A_upper", &PyMap::A_upper, "Curve A above AB (stepping JG downward).")
+      .def_readonly("A_lower", &PyMap::A_lower,
+                    "Curve A left of AB: the branch at gas velocities below AB's, stepped "
+                    "down in JG from AB (stratified against intermittent).")
+      .def_readonly("A_upper", &PyMap::A_upper,
+                    "Curve A right of AB: the branch at gas velocities above AB's, stepped "
+                    "up in JG from AB (stratified against annular).")
       .def_readonly("D", &PyMap::D, "Curve D (dispersed bubble), from BD.")
       .def_readonly("C", &PyMap::C, "Curve C (stratified smooth to wavy), from AC.")
       .def_readonly("curves", &PyMap::curves,

@@ -221,22 +221,50 @@ TEST(Classify, NoEquilibriumGivesNoRegime) {
   for (const Case& k : cases) {
     const Classification c = classify(inclined(k.deg), k.jg, k.jl);
     EXPECT_EQ(c.status, ClassificationStatus::NoEquilibrium) << k.why;
+    EXPECT_EQ(c.regime, Regime::None) << k.why;
     EXPECT_EQ(c.roots, 0) << k.why;
+    // No made-up numbers: NaN, never zeros.
+    for (double v : {c.hl_over_d, c.DELTA, c.X, c.Y, c.F, c.F_threshold, c.K, c.K_threshold, c.T,
+                     c.T_threshold}) {
+      EXPECT_TRUE(std::isnan(v)) << k.why;
+    }
   }
 }
 
 TEST(Classify, RefusesVelocitiesAndFluidsTheModelCannotUse) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  for (const auto& [jg, jl] : {std::pair{0.0, 1.0}, {1.0, -1.0}, {nan, 1.0}, {1.0, inf}}) {
-    EXPECT_THROW(classify(Fluids{}, jg, jl), std::invalid_argument) << jg << " " << jl;
-  }
+  struct Case {
+    Fluids fluids;
+    double jg, jl;
+    const char* field;
+    const char* reason;
+  };
   Fluids heavy_gas;
   heavy_gas.gas_density = 2000;
-  EXPECT_THROW(classify(heavy_gas, 1, 1), std::invalid_argument);
   Fluids vertical;
   vertical.inclination_deg = 90;
-  EXPECT_THROW(classify(vertical, 1, 1), std::invalid_argument);
+  const Case cases[] = {
+      {Fluids{}, 0.0, 1.0, "jg", "must be above 0"},
+      {Fluids{}, 1.0, -1.0, "jl", "must be above 0"},
+      {Fluids{}, nan, 1.0, "jg", "not a finite number"},
+      {Fluids{}, 1.0, inf, "jl", "not a finite number"},
+      {heavy_gas, 1, 1, "liquid_density", "must be above the gas density"},
+      {vertical, 1, 1, "inclination_deg", "must lie strictly between -90 and 90 degrees"},
+  };
+  for (const Case& k : cases) {
+    try {
+      classify(k.fluids, k.jg, k.jl);
+      ADD_FAILURE() << "accepted " << k.field;
+    } catch (const InputError& e) {
+      // The field and the reason as data, and the message made of them.
+      EXPECT_EQ(e.field(), k.field);
+      EXPECT_EQ(e.reason(), k.reason);
+      EXPECT_EQ(std::string(e.what()), std::string(k.field) + ": " + k.reason);
+      const std::invalid_argument& base = e;  // still a std::invalid_argument
+      EXPECT_STREQ(base.what(), e.what());
+    }
+  }
 }
 
 // A call leaves nothing that changes a later call: the friction laws start over.
@@ -255,6 +283,7 @@ TEST(Classify, RegimeCodes) {
   EXPECT_STREQ(regime_code(Regime::Intermittent), "I");
   EXPECT_STREQ(regime_code(Regime::Annular), "A");
   EXPECT_STREQ(regime_code(Regime::DispersedBubble), "DB");
+  EXPECT_STREQ(regime_code(Regime::None), "NONE");
 }
 
 }  // namespace

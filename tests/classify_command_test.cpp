@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "command/classify_io.h"
 #include "regmap24/regmap24.h"
 #include "support/test_support.h"
 
@@ -255,8 +257,23 @@ TEST_F(ClassifyCommand, BadOptionsAndFluidsGiveUsageAndStatus2) {
       {{"--diameter", "0"}, "diameter"},
       {{"--inclination", "90"}, "inclination"},
       {{"missing.csv"}, "missing.csv"},
-      {{"--grid", "--density", "0"}, "density"},
+      {{"--grid", "--points-per-decade", "0"}, "--points-per-decade: must be above 0"},
       {{"--grid", "--jg-min", "10", "--jg-max", "1"}, "window"},
+      // A value that is not a finite number is named as such, whatever rule it would break.
+      {{"--gas-density", "nan"}, "--gas-density: not a finite number"},
+      {{"--inclination", "-inf"}, "--inclination: not a finite number"},
+      {{"--grid", "--jg-min", "inf"}, "--jg-min: not a finite number"},
+      {{"--grid", "--jl-max", "nan"}, "--jl-max: not a finite number"},
+      {{"--grid", "--points-per-decade", "nan"}, "--points-per-decade: not a finite number"},
+      {{"--grid", "--points-per-decade", "inf"}, "--points-per-decade: not a finite number"},
+      // The options of one mode are refused in the other.
+      {{"--jg-min", "0.1"}, "--jg-min is an option of grid mode"},
+      {{"--csv"}, "--csv is an option of grid mode"},
+      {{"--points-per-decade", "5"}, "--points-per-decade is an option of grid mode"},
+      {{"--plp", "Regmap24.plp"}, "--plp is an option of grid mode"},
+      {{"--grid", "points.csv"}, "FILE of rows is read only in rows mode"},
+      // The old name of --points-per-decade.
+      {{"--grid", "--density", "5"}, "Usage"},
   };
   for (const Case& k : cases) {
     const CommandRun r = run(k.args, "1,1\n");
@@ -270,7 +287,8 @@ TEST_F(ClassifyCommand, HelpAndVersion) {
   const CommandRun help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--gas-density", "--liquid-density", "--gas-viscosity", "--liquid-viscosity",
-                             "--diameter", "--inclination", "--case", "--grid", "--plp", "--density", "--csv"}) {
+                             "--diameter", "--inclination", "--case", "--grid", "--plp", "--points-per-decade",
+                             "--csv", "--threads"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const CommandRun version = run({"--version"});
@@ -281,8 +299,8 @@ TEST_F(ClassifyCommand, HelpAndVersion) {
 // The grid of the window: a comment, then for each JL (rising) the JG values (rising), one
 // "jg jl code" line each, and a blank line after each JL row.
 TEST_F(ClassifyCommand, GridOfTheRangeFileForGnuplot) {
-  write_file("Regmap24.plp", " set xrange[ 1.000E-02: 1.000E+02]\r\n set yrange[ 1.000E-03: 1.000E+01]\r\n");
-  const CommandRun r = run({"--grid", "--density", "5"});
+  write_file("range.plp", " set xrange[ 1.000E-02: 1.000E+02]\r\n set yrange[ 1.000E-03: 1.000E+01]\r\n");
+  const CommandRun r = run({"--grid", "--points-per-decade", "5", "--plp", "range.plp"});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> lines = lines_of(r.out);
   ASSERT_FALSE(lines.empty());
@@ -311,7 +329,8 @@ TEST_F(ClassifyCommand, GridOfTheRangeFileForGnuplot) {
   EXPECT_EQ(fields_of(lines[21], ' ')[0], "100");
 
   // Options override the file; --csv writes the rows of the CSV instead.
-  const CommandRun csv = run({"--grid", "--density", "5", "--csv", "--jl-min", "0.1", "--jl-max", "1"});
+  const CommandRun csv =
+      run({"--grid", "--points-per-decade", "5", "--plp", "range.plp", "--csv", "--jl-min", "0.1", "--jl-max", "1"});
   EXPECT_EQ(csv.status, 0) << csv.err;
   const std::vector<std::string> rows = lines_of(csv.out);
   ASSERT_EQ(rows.size(), 1 + 21u * 6u);
@@ -320,8 +339,23 @@ TEST_F(ClassifyCommand, GridOfTheRangeFileForGnuplot) {
   expect_rows_match_library({rows.begin() + 1, rows.end()}, fluids);
 }
 
+// Without --plp the window is the map menu's, even beside a Regmap24.plp of another window:
+// a range file is read only when named.
+// The grid is classified by the batch classification on the threads asked for; the bytes
+// do not depend on them.
+TEST_F(ClassifyCommand, GridOnThreadsIsTheGridOnOne) {
+  const CommandRun one = run({"--grid", "--points-per-decade", "12", "--inclination", "-3", "--threads", "1"});
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1 + 61 * 49 + 49);
+  for (const char* threads : {"2", "5"}) {
+    EXPECT_EQ(run({"--grid", "--points-per-decade", "12", "--inclination", "-3", "--threads", threads}).out, one.out)
+        << threads;
+  }
+}
+
 TEST_F(ClassifyCommand, GridWithoutRangeFileTakesTheMenuWindow) {
-  const CommandRun r = run({"--grid", "--density", "1"});
+  write_file("Regmap24.plp", " set xrange[ 1.000E-02: 1.000E+02]\r\n set yrange[ 1.000E-03: 1.000E+01]\r\n");
+  const CommandRun r = run({"--grid", "--points-per-decade", "1"});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> lines = lines_of(r.out);
   // 5 decades of JG and 4 of JL at 1 per decade: 6 x 5 points.
@@ -369,6 +403,68 @@ TEST_F(ClassifyCommand, MemoryDoesNotGrowWithTheRows) {
   }
   EXPECT_EQ(lines, kRows + 1);
   EXPECT_EQ(fields_of(last).size(), 11u) << last;
+}
+
+// Output to a full disk: a message, status 1, and the command stops reading its input at
+// the first failed write, on one thread and on several (it does not classify the rest of a
+// large input for nothing). How far it read shows in the offset of the input file, which
+// the command shares with this process.
+TEST_F(ClassifyCommand, FullDiskStopsTheCommandAtOnce) {
+  constexpr int kRows = 200000;
+  {
+    std::ofstream f("rows.csv");
+    for (int k = 0; k < kRows; ++k) f << 0.01 * (1 + k % 997) << ',' << 0.001 * (1 + k % 991) << '\n';
+  }
+  const int probe = open("rows.csv", O_RDONLY);
+  const off_t size = lseek(probe, 0, SEEK_END);
+  close(probe);
+  for (const char* threads : {"1", "2", "4"}) {
+    const int in = open("rows.csv", O_RDONLY);
+    ASSERT_GE(in, 0);
+    std::vector<std::string> all{REGMAP24_CLASSIFY_EXE, "--threads", threads};
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, ".err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    ASSERT_TRUE(WIFEXITED(raw)) << threads;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << threads;
+    EXPECT_EQ(read_file(".err"), "regmap24-classify: cannot write the output: No space left on device\n") << threads;
+    // The output buffer (64 KiB) fills within a few chunks of rows.
+    const off_t read_so_far = lseek(in, 0, SEEK_CUR);
+    EXPECT_LT(read_so_far, size / 4) << threads << " threads read " << read_so_far << " of " << size;
+    close(in);
+  }
+}
+
+// A write that takes no byte is an error, not a reason to try again for ever.
+TEST(OutputBuffer, WriteOfNoByteIsAnError) {
+  static int calls;
+  calls = 0;
+  const auto writes_nothing = [](int, const void*, std::size_t) -> ssize_t {
+    // The loop before the mend called this for ever; end it after many calls.
+    if (++calls > 1000) {
+      errno = EBADF;
+      return -1;
+    }
+    return 0;
+  };
+  OutputBuffer out(1, writes_nothing);
+  out.put(std::string_view("jg,jl\n"));
+  out.flush();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(out.error(), EIO);
+  out.put(1.5);  // later output is dropped
+  out.flush();
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

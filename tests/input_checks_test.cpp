@@ -63,7 +63,8 @@ TEST(InputChecks, FluidValuesRefusedAlikeByMenuAndLibrary) {
        "Parametre 4 refuse : la viscosite dynamique du liquide doit etre positive\r\n"
        "Parametre 6 refuse : la pente doit etre comprise entre -90 et +90 degres (bornes "
        "exclues)\r\n",
-       "gas_viscosity: must be above 0; liquid_viscosity: must be above 0; inclination_deg: "
+       // A NaN is named as what it is, not by the first rule it breaks.
+       "gas_viscosity: must be above 0; liquid_viscosity: not a finite number; inclination_deg: "
        "must lie strictly between -90 and 90 degrees"},
       {{1.2, 1000, 1.812e-5, 1e-3, -0.05, -90},
        "Parametre 5 refuse : le diametre doit etre positif\r\n"
@@ -92,8 +93,7 @@ TEST(InputChecks, FluidValuesRefusedAlikeByMenuAndLibrary) {
        "Parametre 2 refuse : le terme de pesanteur (masse vol. liquide - masse vol. gaz) x g x "
        "diametre est nul ou infini\r\n",
        "liquid_viscosity: the liquid kinematic viscosity (viscosity / density) is zero or "
-       "infinite; liquid_density: the gravity term (liquid density - gas density) x g x "
-       "diameter is zero or infinite"},
+       "infinite; liquid_density: not a finite number"},
   };
   for (const FluidCase& c : cases) {
     double menu[6];

@@ -99,6 +99,25 @@ TEST(NoAllocation, UnifiedClassificationAllocatesNothing) {
   EXPECT_EQ(during, 0);
 }
 
+// A Classifier's point call and its batch on the calling thread allocate nothing (the pool
+// of the process is started by the first batch, before counting).
+TEST(NoAllocation, ClassifierAllocatesNothing) {
+  Fluids fluids;
+  fluids.inclination_deg = -3;
+  const Classifier classifier(fluids);
+  double jg[64], jl[64];
+  Classification out[64];
+  for (int i = 0; i < 64; ++i) {
+    jg[i] = 0.005 * std::pow(1e5, i / 63.0);
+    jl[i] = i % 7 == 0 ? -1.0 : 1e-3 * std::pow(1e4, (63 - i) / 63.0);  // some refused
+  }
+  classifier.classify(jg, jl, out, 1);
+  const long before = allocations.load();
+  for (int i = 0; i < 64; ++i) out[i] = classifier.classify(jg[i], jl[i]);
+  classifier.classify(jg, jl, out, 1);
+  EXPECT_EQ(allocations.load() - before, 0);
+}
+
 TEST(NoAllocation, TheCounterSeesAnAllocation) {
   static int* volatile kept;  // volatile: the allocation cannot be elided
   const long before = allocations.load();

@@ -8,11 +8,14 @@
 //
 // Every call works on a flow model record of its own thread: calls may run on several
 // threads at once, and a call leaves nothing behind that a later call could see. Input
-// that the program's menus refuse throws std::invalid_argument naming the field and the
-// reason.
+// that the program's menus refuse throws regmap::InputError (a std::invalid_argument)
+// naming the field and the reason.
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,33 @@ namespace regmap {
 
 // The version of the library and of the programs built with it ("MAJOR.MINOR.PATCH").
 const char* version() noexcept;
+
+// The flow-pattern model that a classification uses. Every entry point of the
+// classification takes one, so that another model is one more case, not another API.
+enum class Model {
+  TaitelDukler1976,  // Taitel & Dukler, AIChE J. 22 (1976) 47-55: the map the program traces
+};
+
+// A refusal of the input: each refused field (the C++ name: "gas_density", "diameter_m",
+// "jg", ...) with its reason in English, as data. what() is "field: reason", several
+// refusals joined by "; " in the order of the program's menus.
+class InputError : public std::invalid_argument {
+ public:
+  struct Refusal {
+    std::string field;
+    std::string reason;
+  };
+  InputError(std::string field, std::string reason);
+  explicit InputError(std::vector<Refusal> refusals);  // at least one
+  // The first refused field and its reason.
+  const std::string& field() const noexcept { return refusals_.front().field; }
+  const std::string& reason() const noexcept { return refusals_.front().reason; }
+  // Every refused field, in the order of the menus.
+  const std::vector<Refusal>& refusals() const noexcept { return refusals_; }
+
+ private:
+  std::vector<Refusal> refusals_;
+};
 
 // The fluids and the pipe; the defaults are those of the program's fluid menu (air and
 // water at about 20 degC in a 50 mm pipe, horizontal).
@@ -98,20 +128,25 @@ struct Map {
 };
 
 // Traces the map: the numbers are exactly those that the program writes to Regmap24.out
-// for the same menu values (diameter in mm = diameter_m x 1000).
+// for the same menu values (diameter in mm = diameter_m x 1000). Refused input throws
+// InputError.
 Map trace(const Fluids& fluids = {}, const Window& window = {});
 
 // ---------------------------------------------------------------- classification
 
-enum class Regime { StratifiedSmooth, StratifiedWavy, Intermittent, Annular, DispersedBubble };
+// The regimes of the map; None where a point has no regime (no equilibrium level, or its
+// input was refused).
+enum class Regime { StratifiedSmooth, StratifiedWavy, Intermittent, Annular, DispersedBubble, None };
 
-// "SS", "SW", "I", "A", "DB".
+// "SS", "SW", "I", "A", "DB"; "NONE" for Regime::None.
 const char* regime_code(Regime regime) noexcept;
 
 enum class ClassificationStatus {
   Ok,
   NoEquilibrium,  // the momentum balance of the stratified layers has no root (or the
-                  // model overflows at the point): no regime, no numbers
+                  // model overflows at the point): Regime::None, NaN numbers
+  Refused,        // the point's input was refused (refused_field names it): Regime::None,
+                  // NaN numbers; only from the batch calls and Classifier::classify
 };
 
 // The regime of one operating point and the quantities behind it, all at the equilibrium
@@ -124,28 +159,72 @@ enum class ClassificationStatus {
 // then intermittent where the liquid fills more than half the pipe (hl_over_d > 1/2,
 // transition B), else annular; intermittent is dispersed bubble above transition D;
 // stratified is wavy above transition C.
+// A point without a regime (status NoEquilibrium or Refused) has Regime::None and NaN in
+// every number; its friction laws and roots say only what the solve reached.
 struct Classification {
+  static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   ClassificationStatus status = ClassificationStatus::NoEquilibrium;
-  Regime regime = Regime::StratifiedSmooth;  // meaningful only when status is Ok
-  double hl_over_d = 0;  // equilibrium liquid level over the diameter, (1 + cos DELTA)/2
-  double DELTA = 0;      // interface angle, rad
+  Regime regime = Regime::None;
+  // For status Refused: the refused field ("jg", "jl", or a field of Fluids such as
+  // "diameter_m") and the reason, static strings; null otherwise.
+  const char* refused_field = nullptr;
+  const char* refused_reason = nullptr;
+  double hl_over_d = kNaN;  // equilibrium liquid level over the diameter, (1 + cos DELTA)/2
+  double DELTA = kNaN;      // interface angle, rad
   FrictionLaw gas_law = FrictionLaw::Turbulent;
   FrictionLaw liquid_law = FrictionLaw::Turbulent;
   bool regime_capped = false;  // the friction laws did not settle; the last result stands
   int roots = 0;               // roots of the momentum balance found (up to 3 upward)
-  double X = 0;  // Lockhart-Martinelli parameter sqrt(XL / XG)
-  double Y = 0;  // inclination parameter GSINB / XG
-  double F = 0;  // Kelvin-Helmholtz group sqrt(FR2); stratified flow is unstable above F_threshold
-  double F_threshold = 0;
-  double K = 0;  // wave group sqrt(FR2 REL); stratified flow is wavy above K_threshold
-  double K_threshold = 0;
-  double T = 0;  // dispersed-bubble group sqrt(XL D / GCOSBD); dispersed above T_threshold
-  double T_threshold = 0;
+  double X = kNaN;  // Lockhart-Martinelli parameter sqrt(XL / XG)
+  double Y = kNaN;  // inclination parameter GSINB / XG
+  double F = kNaN;  // Kelvin-Helmholtz group sqrt(FR2); stratified flow is unstable above F_threshold
+  double F_threshold = kNaN;
+  double K = kNaN;  // wave group sqrt(FR2 REL); stratified flow is wavy above K_threshold
+  double K_threshold = kNaN;
+  double T = kNaN;  // dispersed-bubble group sqrt(XL D / GCOSBD); dispersed above T_threshold
+  double T_threshold = kNaN;
 };
 
 // Classifies the operating point (jg, jl) (superficial velocities, m/s, both finite and
-// above 0; otherwise std::invalid_argument, as for fluids that the menus refuse).
+// above 0; otherwise InputError, as for fluids that the menus refuse).
 // Allocates nothing unless it throws.
-Classification classify(const Fluids& fluids, double jg, double jl);
+Classification classify(const Fluids& fluids, double jg, double jl,
+                        Model model = Model::TaitelDukler1976);
+
+// The classification of many points of one case. Built once from the fluids (checked
+// here: InputError for fluids that the menus refuse); then classify may be called from
+// any number of threads at once.
+class Classifier {
+ public:
+  explicit Classifier(const Fluids& fluids, Model model = Model::TaitelDukler1976);
+
+  // One point. A velocity that is not finite or not above 0 gives status Refused with
+  // refused_field "jg" or "jl"; nothing throws. Allocates nothing.
+  Classification classify(double jg, double jl) const noexcept;
+
+  // out[i] = classify(jg[i], jl[i]) for every i, the points shared among `threads` threads
+  // (0: one per processor; 1: the calling thread alone) of the library's thread pool. The
+  // three spans have one length (otherwise std::invalid_argument before any work). A
+  // refused point gets its status in out[i] and the others are still classified. The
+  // results do not depend on the number of threads.
+  void classify(std::span<const double> jg, std::span<const double> jl,
+                std::span<Classification> out, unsigned threads = 0) const;
+
+  const Fluids& fluids() const noexcept { return fluids_; }
+  Model model() const noexcept { return model_; }
+
+ private:
+  Fluids fluids_;
+  Model model_;
+};
+
+// Points of several cases at once: out[i] classifies (jg[i], jl[i]) for fluids[i], on
+// `threads` threads as Classifier::classify. A thread sets its flow model record up again
+// only where a point's fluids differ from those of the point before it, so runs of equal
+// fluids cost one set-up. Refused fluids give their points status Refused with the field
+// (the first refused one) in refused_field; nothing throws for the values of a point. The
+// four spans have one length (otherwise std::invalid_argument before any work).
+void classify(std::span<const Fluids> fluids, Model model, std::span<const double> jg,
+              std::span<const double> jl, std::span<Classification> out, unsigned threads = 0);
 
 }  // namespace regmap

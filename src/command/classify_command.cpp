@@ -9,17 +9,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "command/case_files.h"
 #include "command/classify_io.h"
-#include "command/row_pipeline.h"
-#include "library/classification_setup.h"
-#include "library/input_checks.h"
+#include "command/row_input.h"
 #include "regmap24/regmap24.h"
-#include "transitions/classification.h"
 
 namespace regmap {
 
@@ -59,8 +60,8 @@ struct Axis {
 };
 
 bool make_axis(double lo, double hi, double density, const char* name, Axis& axis) {
-  if (!(std::isfinite(lo) && lo > 0 && std::isfinite(hi) && hi > lo)) {
-    error_line(std::string("the ") + name + " window needs 0 < min < max, both finite");
+  if (!(lo > 0 && hi > lo)) {
+    error_line(std::string("the ") + name + " window needs 0 < min < max");
     return false;
   }
   const double n = std::round(density * std::log10(hi / lo));
@@ -72,36 +73,39 @@ bool make_axis(double lo, double hi, double density, const char* name, Axis& axi
   return true;
 }
 
-// The grid points are classified on one set-up of the thread's record.
-int classify_grid(const Fluids& fluids, const Window& w, double density, bool csv, OutputBuffer& out) {
+// The grid points, one JL row at a time (JG rising), classified by the batch
+// classification on `threads` threads and written in order; stops at an output failure.
+int classify_grid(const Classifier& classifier, const Window& w, double density, bool csv,
+                  unsigned threads, OutputBuffer& out) {
   Axis g{}, l{};
   if (!make_axis(w.jg_min, w.jg_max, density, "jg", g) || !make_axis(w.jl_min, w.jl_max, density, "jl", l)) {
     return kBadInput;
   }
-  set_up_classification(fluids);
   if (csv) {
     out.put(kCsvHeader);
   } else {
     out.put(std::string_view("# jg jl code (0 SS, 1 SW, 2 I, 3 A, 4 DB, -1 no equilibrium); JL rows, JG rising\n"));
   }
-  for (long j = 0; j <= l.intervals; ++j) {
-    const double jl = l.at(j);
-    for (long i = 0; i <= g.intervals; ++i) {
-      const double jg = g.at(i);
-      const Classification c = classify_point(jg, jl);
+  const std::size_t columns = static_cast<std::size_t>(g.intervals) + 1;
+  std::vector<double> jg(columns), jl(columns);
+  std::vector<Classification> result(columns);
+  for (std::size_t i = 0; i < columns; ++i) jg[i] = g.at(static_cast<long>(i));
+  for (long j = 0; j <= l.intervals && out.error() == 0; ++j) {
+    std::fill(jl.begin(), jl.end(), l.at(j));
+    classifier.classify(jg, jl, result, threads);
+    for (std::size_t i = 0; i < columns; ++i) {
       if (csv) {
-        write_csv_row(out, jg, jl, c);
+        write_csv_row(out, jg[i], jl[i], result[i]);
       } else {
-        out.put(jg);
+        out.put(jg[i]);
         out.put(' ');
-        out.put(jl);
+        out.put(jl[i]);
         out.put(' ');
-        out.put_int(grid_code(c));
+        out.put_int(grid_code(result[i]));
         out.put('\n');
       }
     }
     if (!csv) out.put('\n');
-    if (out.error() != 0) break;
   }
   return finish(out, 0);
 }
@@ -117,8 +121,8 @@ int run_classify_command(int argc, char** argv) {
       "header jg,jl, '#' comments) from FILE or standard input and writes CSV: "
       "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law (NONE where the momentum "
       "balance has no root).\n"
-      "Grid mode (--grid): classifies a logarithmic grid of the map window and writes "
-      "\"jg jl code\" lines for gnuplot.",
+      "Grid mode (--grid): classifies a logarithmic grid of the map window (the map menu's, "
+      "or of --plp FILE) and writes \"jg jl code\" lines for gnuplot.",
       kName};
   app.set_version_flag("--version", std::string(kName) + " " + version());
 
@@ -135,23 +139,24 @@ int run_classify_command(int argc, char** argv) {
   CLI::Option* o_incl = app.add_option("--inclination", incl, "Inclination, degrees, positive for downward flow")->capture_default_str();
 
   std::string input = "-";
-  app.add_option("file", input, "Input rows (rows mode); - or none for standard input");
+  CLI::Option* o_file = app.add_option("file", input, "Input rows (rows mode); - or none for standard input");
 
   bool grid = false, csv = false;
   std::string plp_path;
   Window window;
   double density = 20;
   app.add_flag("--grid", grid, "Classify a logarithmic grid of the window instead of reading rows");
-  CLI::Option* plp_opt = app.add_option("--plp", plp_path, "Window from a Regmap24.plp file (default ./Regmap24.plp when it exists)");
-  CLI::Option* o_jg_min = app.add_option("--jg-min", window.jg_min, "Grid window: least jg, m/s")->capture_default_str();
-  CLI::Option* o_jg_max = app.add_option("--jg-max", window.jg_max, "Grid window: greatest jg, m/s")->capture_default_str();
-  CLI::Option* o_jl_min = app.add_option("--jl-min", window.jl_min, "Grid window: least jl, m/s")->capture_default_str();
-  CLI::Option* o_jl_max = app.add_option("--jl-max", window.jl_max, "Grid window: greatest jl, m/s")->capture_default_str();
-  app.add_option("--density", density, "Grid points per decade")->capture_default_str();
-  app.add_flag("--csv", csv, "Grid mode: write the CSV of rows mode for the grid points");
+  CLI::Option* o_plp = app.add_option("--plp", plp_path, "Grid mode: the window from a Regmap24.plp file");
+  CLI::Option* o_jg_min = app.add_option("--jg-min", window.jg_min, "Grid mode: least jg, m/s")->capture_default_str();
+  CLI::Option* o_jg_max = app.add_option("--jg-max", window.jg_max, "Grid mode: greatest jg, m/s")->capture_default_str();
+  CLI::Option* o_jl_min = app.add_option("--jl-min", window.jl_min, "Grid mode: least jl, m/s")->capture_default_str();
+  CLI::Option* o_jl_max = app.add_option("--jl-max", window.jl_max, "Grid mode: greatest jl, m/s")->capture_default_str();
+  CLI::Option* o_density =
+      app.add_option("--points-per-decade", density, "Grid mode: points per decade of each velocity")->capture_default_str();
+  CLI::Option* o_csv = app.add_flag("--csv", csv, "Grid mode: write the CSV of rows mode for the grid points");
   const unsigned cores = std::thread::hardware_concurrency();
   int threads = cores == 0 ? 1 : static_cast<int>(std::min(cores, 16u));
-  app.add_option("--threads", threads, "Rows mode: worker threads (default: the processors, at most 16)")
+  app.add_option("--threads", threads, "Worker threads (default: the processors, at most 16)")
       ->capture_default_str()
       ->check(CLI::Range(1, 64));
 
@@ -169,6 +174,34 @@ int run_classify_command(int argc, char** argv) {
     return kBadInput;
   }
 
+  // A number option must be finite; "nan" and "inf" are read as numbers, but no window,
+  // fluid or grid can use them.
+  const std::pair<CLI::Option*, const double*> numbers[] = {
+      {o_rho_g, &rho_g},         {o_rho_l, &rho_l},         {o_mu_g, &mu_g},
+      {o_mu_l, &mu_l},           {o_d, &diameter},          {o_incl, &incl},
+      {o_jg_min, &window.jg_min}, {o_jg_max, &window.jg_max}, {o_jl_min, &window.jl_min},
+      {o_jl_max, &window.jl_max}, {o_density, &density}};
+  for (const auto& [option, value] : numbers) {
+    if (option->count() > 0 && !std::isfinite(*value)) {
+      error_line(option->get_name() + ": not a finite number");
+      return kBadInput;
+    }
+  }
+  // The options of one mode are refused in the other, rather than silently ignored.
+  if (grid) {
+    if (o_file->count() > 0) {
+      error_line("a FILE of rows is read only in rows mode (without --grid)");
+      return kBadInput;
+    }
+  } else {
+    for (CLI::Option* option : {o_plp, o_jg_min, o_jg_max, o_jl_min, o_jl_max, o_density, o_csv}) {
+      if (option->count() > 0) {
+        error_line(option->get_name() + " is an option of grid mode (--grid)");
+        return kBadInput;
+      }
+    }
+  }
+
   try {
     if (case_opt->count() > 0) fluids = read_case_file(case_path);
     if (o_rho_g->count() > 0) fluids.gas_density = rho_g;
@@ -178,25 +211,22 @@ int run_classify_command(int argc, char** argv) {
     if (o_d->count() > 0) fluids.diameter_m = diameter;
     if (o_incl->count() > 0) fluids.inclination_deg = incl;
     // Fluids that the model cannot use are refused before any row is read.
-    require_usable(fluids);
+    const Classifier classifier(fluids, Model::TaitelDukler1976);
 
     if (grid) {
+      // The window of the map menu, or of a range file when one is named; options override.
       Window w;
-      if (plp_opt->count() > 0) {
-        read_range_file(plp_path, w);
-      } else if (::access("Regmap24.plp", F_OK) == 0) {
-        read_range_file("Regmap24.plp", w);
-      }
+      if (o_plp->count() > 0) read_range_file(plp_path, w);
       if (o_jg_min->count() > 0) w.jg_min = window.jg_min;
       if (o_jg_max->count() > 0) w.jg_max = window.jg_max;
       if (o_jl_min->count() > 0) w.jl_min = window.jl_min;
       if (o_jl_max->count() > 0) w.jl_max = window.jl_max;
-      if (!(std::isfinite(density) && density > 0)) {
-        error_line("--density must be a finite number above 0");
+      if (!(density > 0)) {
+        error_line("--points-per-decade: must be above 0");
         return kBadInput;
       }
       OutputBuffer out(STDOUT_FILENO);
-      return classify_grid(fluids, w, density, csv, out);
+      return classify_grid(classifier, w, density, csv, static_cast<unsigned>(threads), out);
     }
 
     int fd = STDIN_FILENO;
@@ -209,15 +239,19 @@ int run_classify_command(int argc, char** argv) {
     }
     OutputBuffer out(STDOUT_FILENO);
     RowInput rows(fd);
-    classify_rows(fluids, rows, out, threads);
+    classify_rows(classifier, rows, out, static_cast<unsigned>(threads));
     if (fd != STDIN_FILENO) ::close(fd);
     return finish(out, rows.had_bad_rows() ? kBadInput : 0);
   } catch (const CaseFileError& e) {
     error_line(e.what());
     return kBadInput;
-  } catch (const std::invalid_argument& e) {
+  } catch (const InputError& e) {
     error_line(e.what());
     return kBadInput;
+  } catch (const std::exception& e) {
+    // Out of memory, or no thread could be started: nothing escapes main.
+    error_line(e.what());
+    return kWriteFailed;
   }
 }
 

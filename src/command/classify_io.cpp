@@ -139,6 +139,8 @@ Row parse_row(std::string_view line) {
   return row;
 }
 
+OutputBuffer::OutputBuffer(int fd, WriteFn write) : fd_(fd), write_(write != nullptr ? write : ::write) {}
+
 void OutputBuffer::put(std::string_view text) {
   while (!text.empty()) {
     reserve(1);
@@ -169,28 +171,20 @@ void OutputBuffer::put_int(int v) {
 void OutputBuffer::flush() {
   std::size_t done = 0;
   while (done < used_ && error_ == 0) {
-    const ssize_t n = ::write(fd_, buffer_ + done, used_ - done);
+    const ssize_t n = write_(fd_, buffer_ + done, used_ - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
+    } else if (n == 0) {
+      error_ = EIO;
+    } else if (errno != EINTR) {
       error_ = errno;
     }
   }
   used_ = 0;
 }
 
-void TextBlock::put(std::string_view text) {
-  std::memcpy(data_ + size_, text.data(), text.size());
-  size_ += text.size();
-}
-
-void TextBlock::put(double v) {
-  const auto r = std::to_chars(data_ + size_, data_ + capacity_, v);
-  size_ = static_cast<std::size_t>(r.ptr - data_);
-}
-
 int grid_code(const Classification& c) {
-  if (c.status != ClassificationStatus::Ok) return -1;
+  if (c.regime == Regime::None) return -1;
   return static_cast<int>(c.regime);
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string_view>
 
@@ -55,10 +57,13 @@ struct Row {
 Row parse_row(std::string_view line);
 
 // Collects output bytes in a fixed buffer and writes them to a file descriptor when it is
-// full and at flush(). A failed write is remembered (errno value) and later output dropped.
+// full and at flush(). A failed write is remembered (errno value; EIO for a write that
+// takes no byte, which would otherwise be retried for ever) and later output dropped.
 class OutputBuffer {
  public:
-  explicit OutputBuffer(int fd) : fd_(fd) {}
+  // The system's write(2), or a stand-in of a test.
+  using WriteFn = ssize_t (*)(int fd, const void* data, std::size_t size);
+  explicit OutputBuffer(int fd, WriteFn write = nullptr);
   ~OutputBuffer() { flush(); }
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
@@ -77,34 +82,14 @@ class OutputBuffer {
   }
   static constexpr std::size_t kCapacity = 1 << 16;
   int fd_;
+  WriteFn write_;
   char buffer_[kCapacity];
   std::size_t used_ = 0;
   int error_ = 0;
 };
 
-// Output text in a fixed block of memory of its owner (a chunk of rows classified on a
-// worker thread), with the put operations of OutputBuffer. The owner leaves room for what
-// it puts: at most kMaxCsvRow bytes a CSV row.
-class TextBlock {
- public:
-  TextBlock(char* data, std::size_t capacity) : data_(data), capacity_(capacity) {}
-  void put(std::string_view text);
-  void put(char c) { data_[size_++] = c; }
-  void put(double v);
-  void clear() { size_ = 0; }
-  std::string_view text() const { return {data_, size_}; }
-
- private:
-  char* data_;
-  std::size_t capacity_;
-  std::size_t size_ = 0;
-};
-
 // The header and the rows of the CSV output.
 inline constexpr std::string_view kCsvHeader = "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law\n";
-// The longest CSV row: eight numbers of at most 24 characters, the regime, the laws and the
-// commas.
-inline constexpr std::size_t kMaxCsvRow = 8 * 24 + 4 + 2 + 10 + 1;
 
 template <class Out>
 void write_csv_row(Out& out, double jg, double jl, const Classification& c) {
@@ -112,7 +97,7 @@ void write_csv_row(Out& out, double jg, double jl, const Classification& c) {
   out.put(',');
   out.put(jl);
   out.put(',');
-  if (c.status != ClassificationStatus::Ok) {
+  if (c.regime == Regime::None) {
     // No equilibrium: no regime, no numbers and no friction laws.
     out.put(std::string_view("NONE,,,,,,,,\n"));
     return;

@@ -1,14 +1,12 @@
-// The set-up of the thread's flow model record for classifying points of one case, shared
-// by regmap::classify and by the batch command, which sets up once and then classifies
-// its rows with classify_point.
+// The set-up of the thread's flow model record for classifying points of one case.
 #pragma once
 
 #include "regmap24/regmap24.h"
 
 namespace regmap {
 
-// Checks the fluids (std::invalid_argument as require_usable) and writes a fresh record of
-// the program's set-up from them, with the diameter in m. classify_point leaves the fluid,
+// Checks the fluids (InputError as require_usable) and writes a fresh record of the
+// program's set-up from them, with the diameter in m. classify_point leaves the fluid,
 // pipe and gravity fields as they are, so one set-up serves any number of points.
 void set_up_classification(const Fluids& fluids);
 

@@ -1,7 +1,9 @@
 #include "library/input_checks.h"
 
-#include <stdexcept>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/input_rules.h"
 
@@ -50,20 +52,57 @@ const char* english_reason(const Refusal& r) {
   return "";
 }
 
-void require_none(const Refusals& refusals, const char* const fields[6]) {
+// The reason of a refusal of `value`: a NaN or an infinity breaks any rule, and is named
+// as what it is rather than by the first rule it breaks.
+const char* reason_for(const Refusal& r, double value) {
+  if (!std::isfinite(value)) return "not a finite number";
+  return english_reason(r);
+}
+
+void require_none(const Refusals& refusals, const double values[6], const char* const fields[6]) {
   if (refusals.empty()) return;
-  std::string message;
+  std::vector<InputError::Refusal> list;
   for (int i = 0; i < refusals.count; ++i) {
     const Refusal& r = refusals.list[i];
-    if (i > 0) message += "; ";
-    message += fields[r.item - 1];
-    message += ": ";
-    message += english_reason(r);
+    list.push_back({fields[r.item - 1], reason_for(r, values[r.item - 1])});
   }
-  throw std::invalid_argument(message);
+  throw InputError(std::move(list));
+}
+
+std::string joined(const std::vector<InputError::Refusal>& refusals) {
+  std::string message;
+  for (const InputError::Refusal& r : refusals) {
+    if (!message.empty()) message += "; ";
+    message += r.field + ": " + r.reason;
+  }
+  return message;
 }
 
 }  // namespace
+
+InputError::InputError(std::string field, std::string reason)
+    : InputError(std::vector<Refusal>{{std::move(field), std::move(reason)}}) {}
+
+InputError::InputError(std::vector<Refusal> refusals)
+    : std::invalid_argument(joined(refusals)), refusals_(std::move(refusals)) {
+  if (refusals_.empty()) refusals_.push_back({"", ""});
+}
+
+bool first_refusal(const Fluids& fluids, const char*& field, const char*& reason) noexcept {
+  double v[6];
+  fluid_values(fluids, v);
+  const Refusals refusals = fluid_refusals(v, DiameterUnit::Metre);
+  if (refusals.empty()) return false;
+  field = kFluidFields[refusals.list[0].item - 1];
+  reason = reason_for(refusals.list[0], v[refusals.list[0].item - 1]);
+  return true;
+}
+
+const char* velocity_refusal(double v) noexcept {
+  if (!std::isfinite(v)) return "not a finite number";
+  if (!(v > 0)) return "must be above 0";
+  return nullptr;
+}
 
 void fluid_values(const Fluids& f, double v[6]) {
   v[0] = f.gas_density;
@@ -86,13 +125,13 @@ void window_values(const Window& w, double v[6]) {
 void require_usable(const Fluids& fluids) {
   double v[6];
   fluid_values(fluids, v);
-  require_none(fluid_refusals(v, DiameterUnit::Metre), kFluidFields);
+  require_none(fluid_refusals(v, DiameterUnit::Metre), v, kFluidFields);
 }
 
 void require_usable(const Window& window) {
   double v[6];
   window_values(window, v);
-  require_none(map_refusals(v), kWindowFields);
+  require_none(map_refusals(v), v, kWindowFields);
 }
 
 }  // namespace regmap

@@ -1,7 +1,20 @@
 // Friction regime selection of both phases.
 #pragma once
 
+#include "model/flow_state.h"
+
 namespace regmap {
+
+enum class Phase { Gas, Liquid };
+
+// The friction law of a phase at its Reynolds number RE in the stratified layer:
+// turbulent when RE > 1502 (kSwitchReynolds) strictly, laminar otherwise.
+inline bool turbulent_at(double RE) { return RE > kSwitchReynolds; }
+
+// Puts a phase on a friction law f = c Re^-n: turbulent ITURB 1, c 0.046, n 0.2 (Blasius
+// type); laminar ITURB 0, c 16, n 1 (Hagen-Poiseuille). Writes ITURBL, CL, NL (liquid) or
+// ITURBG, CG, NG (gas) of `s`. The one place where a phase's law is written.
+void set_phase_law(Phase phase, bool turbulent, FlowModelState& s = fm);
 
 // CHREGM: re-selects the friction law of each phase from its Reynolds number in the
 // stratified layer,

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/regime.h"
+
 namespace regmap {
 
 void set_up_fluid(const double PFLU[6], FlowModelState& s) {
@@ -40,12 +42,8 @@ void set_up_gravity_and_laws(FlowModelState& s) {
 }
 
 void set_turbulent_laws(FlowModelState& s) {
-  s.CL = kTurbulentC;
-  s.CG = kTurbulentC;
-  s.NL = kTurbulentN;
-  s.NG = kTurbulentN;
-  s.ITURBL = 1;
-  s.ITURBG = 1;
+  set_phase_law(Phase::Liquid, true, s);
+  set_phase_law(Phase::Gas, true, s);
 }
 
 }  // namespace regmap

@@ -45,13 +45,9 @@ constexpr double kGuessHalfWidth = 1e-6;
 // sign has that sign at every entry and is passed over; only the blocks where the sign
 // may change are scanned entry by entry, so the scan finds exactly the sign changes of a
 // scan of every entry, at a fraction of the cost.
-// The blocks are grouped again in super-blocks of kBlocksPerSuper with bounds of their own,
-// so most of the table is passed over four blocks' bounds at a time.
 constexpr int kBlock = 16;
 constexpr int kBlocks = kScanIntervals / kBlock;  // the last block also holds the last entry
-constexpr int kBlocksPerSuper = 8;
-constexpr int kSupers = kBlocks / kBlocksPerSuper;
-static_assert(kScanIntervals % kBlock == 0 && kBlocks % kBlocksPerSuper == 0);
+static_assert(kScanIntervals % kBlock == 0);
 
 struct ScanTable {
   double angle[kScanIntervals + 1];
@@ -59,8 +55,6 @@ struct ScanTable {
   double BBV[2][kScanIntervals + 1];  // [ITURBG]
   double AAV_min[2][kBlocks], AAV_max[2][kBlocks];
   double BBV_min[2][kBlocks], BBV_max[2][kBlocks];
-  double super_AAV_min[2][kSupers], super_AAV_max[2][kSupers];
-  double super_BBV_min[2][kSupers], super_BBV_max[2][kSupers];
 };
 
 // The entries of block b: [block_begin(b), block_end(b)).
@@ -78,8 +72,8 @@ ScanTable build_scan_table() {
     fm.DELTA = t.angle[i];
     GEOM();
     for (int turbulent = 0; turbulent < 2; ++turbulent) {
-      fm.NL = turbulent ? kTurbulentN : kLaminarN;
-      fm.NG = turbulent ? kTurbulentN : kLaminarN;
+      set_phase_law(Phase::Liquid, turbulent == 1);
+      set_phase_law(Phase::Gas, turbulent == 1);
       AA();
       BB();
       t.AAV[turbulent][i] = fm.AAV;
@@ -100,21 +94,6 @@ ScanTable build_scan_table() {
       t.AAV_max[law][k] = a_max;
       t.BBV_min[law][k] = b_min;
       t.BBV_max[law][k] = b_max;
-    }
-    for (int q = 0; q < kSupers; ++q) {
-      const int first = q * kBlocksPerSuper;
-      double a_min = t.AAV_min[law][first], a_max = t.AAV_max[law][first];
-      double b_min = t.BBV_min[law][first], b_max = t.BBV_max[law][first];
-      for (int k = first + 1; k < first + kBlocksPerSuper; ++k) {
-        a_min = std::min(a_min, t.AAV_min[law][k]);
-        a_max = std::max(a_max, t.AAV_max[law][k]);
-        b_min = std::min(b_min, t.BBV_min[law][k]);
-        b_max = std::max(b_max, t.BBV_max[law][k]);
-      }
-      t.super_AAV_min[law][q] = a_min;
-      t.super_AAV_max[law][q] = a_max;
-      t.super_BBV_min[law][q] = b_min;
-      t.super_BBV_max[law][q] = b_max;
     }
   }
   fm = saved;
@@ -177,28 +156,20 @@ int balance_roots(double& largest) {
     positive = p;
     return true;
   };
-  for (int q = 0; q < kSupers; ++q) {
-    const int first_block = q * kBlocksPerSuper;
-    if (one_sign(t.super_AAV_max[liquid][q] * XL - t.super_BBV_min[gas][q] * XG - W,
-                 t.super_AAV_min[liquid][q] * XL - t.super_BBV_max[gas][q] * XG - W,
-                 block_begin(first_block))) {
+  for (int k = 0; k < kBlocks; ++k) {
+    if (one_sign(t.AAV_max[liquid][k] * XL - t.BBV_min[gas][k] * XG - W,
+                 t.AAV_min[liquid][k] * XL - t.BBV_max[gas][k] * XG - W, block_begin(k))) {
       continue;
     }
-    for (int k = first_block; k < first_block + kBlocksPerSuper; ++k) {
-      if (one_sign(t.AAV_max[liquid][k] * XL - t.BBV_min[gas][k] * XG - W,
-                   t.AAV_min[liquid][k] * XL - t.BBV_max[gas][k] * XG - W, block_begin(k))) {
-        continue;
+    for (int i = block_begin(k); i < block_end(k); ++i) {
+      const double v = g(i);
+      not_a_number |= v != v;
+      const bool p = v > 0;
+      if (p != positive && i > 0) {
+        ++roots;
+        last = i - 1;
       }
-      for (int i = block_begin(k); i < block_end(k); ++i) {
-        const double v = g(i);
-        not_a_number |= v != v;
-        const bool p = v > 0;
-        if (p != positive && i > 0) {
-          ++roots;
-          last = i - 1;
-        }
-        positive = p;
-      }
+      positive = p;
     }
   }
   if (not_a_number || roots == 0) return 0;
@@ -324,7 +295,16 @@ Classification classify_point(double JG, double JL) {
   c.K_threshold = std::sqrt(fm.EEV);
   c.T = std::sqrt(fm.XL * fm.DIAM / fm.GCOSBD);
   c.T_threshold = std::sqrt(fm.DDV);
-  if (!all_finite(c)) return c;
+  if (!all_finite(c)) {
+    // The model overflows at the point: no regime and no numbers, only what the solve
+    // reached (the laws and the roots).
+    Classification none;
+    none.gas_law = c.gas_law;
+    none.liquid_law = c.liquid_law;
+    none.regime_capped = c.regime_capped;
+    none.roots = c.roots;
+    return none;
+  }
 
   if (fm.CCV * fm.FR2 - 1 > 0) {
     if (fm.DELTA < fm.PI / 2) {

@@ -1,10 +1,12 @@
 """regmap24.classify against the C++ classification (the command regmap24-classify),
-broadcasting, scalars, array layouts, the released interpreter lock and the speed."""
+broadcasting, scalars, array layouts and the released interpreter lock (the speed is
+measured in bench/module_classify_speed.py)."""
 
 import csv
 import io
 import os
 import subprocess
+import sys
 import threading
 import time
 
@@ -142,37 +144,38 @@ def test_as_dict_holds_every_field():
 
 
 def test_the_interpreter_lock_is_released_while_classifying():
-    jg = np.logspace(-2, 2.5, 400_000)
-    done = threading.Event()
-    result = {}
+    # A counting thread waits for `go`; this thread sets it and goes straight into a large
+    # classify. The switch interval is made so long that a thread holding the lock keeps
+    # it until it blocks or releases it: a classify that kept the lock would return with
+    # the count at 0, or at a few tens where numpy releases the lock for a moment on the
+    # way in; released, the count runs to thousands (about 9000 on the build machine).
+    # Contiguous float64 arrays of one shape: numpy copies nothing on the way in (a large
+    # copy may release the lock by itself).
+    jg = np.logspace(-2, 2.5, 1_000_000)
+    jl = np.full_like(jg, 0.05)
+    ready, go, stop = threading.Event(), threading.Event(), threading.Event()
+    count = [0]
 
-    def work():
-        try:
-            result["r"] = regmap24.classify(jg, 0.05)
-        finally:
-            done.set()  # also when it raises, so that the loop below ends
+    def counting():
+        ready.set()
+        go.wait()  # holds the lock until it blocks here
+        while not stop.is_set():
+            count[0] += 1
+            time.sleep(0)  # hands the lock back at once when classify returns
 
-    worker = threading.Thread(target=work)
-    count = 0
-    worker.start()
-    # With the lock held by the C++ loop this thread could not run until it ends.
-    while not done.is_set():
-        count += 1
-    worker.join()
-    assert result["r"].shape == jg.shape
-    assert count > 1000, count
-
-
-def test_the_loop_runs_at_the_speed_of_the_library():
-    # The library classifies a point in about 0.8 microseconds on one core of the test
-    # machine, and the module about 1 (a million points: 0.76-0.86 s in C++ alone, 0.96-1.13
-    # s through the module, on a loaded two-core machine). A loop that went back to Python,
-    # took the interpreter lock or allocated per point would cost ten microseconds or more.
-    # One thread, so that the bound holds on a machine shared with other builds.
-    jg, jl = np.meshgrid(np.logspace(-2, 2.5, 500), np.logspace(-3, 1.5, 400))
-    start = time.perf_counter()
-    r = regmap24.classify(jg, jl, threads=1)
-    per_point = (time.perf_counter() - start) / jg.size
-    assert r.shape == (400, 500)
-    print(f"{per_point * 1e6:.2f} us per point")
-    assert per_point < 8e-6, per_point
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(100.0)
+    counter = threading.Thread(target=counting)
+    try:
+        counter.start()
+        ready.wait()  # the counting thread now blocks in go.wait() before this one runs on
+        go.set()
+        r = regmap24.classify(jg, jl, threads=1)
+        during = count[0]
+    finally:
+        stop.set()
+        go.set()
+        sys.setswitchinterval(interval)
+        counter.join()
+    assert r.shape == jg.shape
+    assert during > 300, f"the counting thread ran {during} times while classify ran: the lock was held"

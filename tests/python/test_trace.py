@@ -163,3 +163,15 @@ def test_no_root_flags_the_points_without_a_root(case):
         jl = m.A_upper.jl
         assert np.all(np.diff(jl[:45]) < 0)
         assert np.all(np.diff(jl[44:]) > 0)
+
+
+def test_the_branches_of_A_lie_where_their_docstrings_say():
+    # A_lower is the branch left of AB (gas velocities below AB's, stepped down in JG),
+    # A_upper the branch right of it (stepped up), as the plot script draws them.
+    m = regmap24.trace()
+    jg_ab = m.triple_points["AB"][0]
+    assert len(m.A_lower) > 3 and len(m.A_upper) > 3
+    assert (m.A_lower.jg < jg_ab).all() and (np.diff(m.A_lower.jg) < 0).all()
+    assert (m.A_upper.jg > jg_ab).all() and (np.diff(m.A_upper.jg) > 0).all()
+    assert "left of AB" in type(m).A_lower.__doc__ and "down in JG" in type(m).A_lower.__doc__
+    assert "right of AB" in type(m).A_upper.__doc__ and "up in JG" in type(m).A_upper.__doc__

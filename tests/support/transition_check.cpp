@@ -8,6 +8,7 @@
 #include "model/flow_state.h"
 #include "model/geometry.h"
 #include "model/groups.h"
+#include "model/regime.h"
 #include "support/test_support.h"
 
 namespace regmap::test {
@@ -245,12 +246,8 @@ double worst_ratio(const std::vector<CriterionCheck>& checks) {
 }  // namespace
 
 void set_laws(bool gas_turbulent, bool liquid_turbulent) {
-  fm.ITURBG = gas_turbulent ? 1 : 0;
-  fm.CG = gas_turbulent ? kTurbulentC : kLaminarC;
-  fm.NG = gas_turbulent ? kTurbulentN : kLaminarN;
-  fm.ITURBL = liquid_turbulent ? 1 : 0;
-  fm.CL = liquid_turbulent ? kTurbulentC : kLaminarC;
-  fm.NL = liquid_turbulent ? kTurbulentN : kLaminarN;
+  set_phase_law(Phase::Gas, gas_turbulent);
+  set_phase_law(Phase::Liquid, liquid_turbulent);
 }
 
 const char* criterion_name(Criterion c) {
