@@ -227,4 +227,44 @@ class Classifier {
 void classify(std::span<const Fluids> fluids, Model model, std::span<const double> jg,
               std::span<const double> jl, std::span<Classification> out, unsigned threads = 0);
 
+// ---------------------------------------------------------------- margins
+
+// How far an operating point lies from the nearest transition along each velocity: the
+// factor by which jl (or jg) must be multiplied, the other velocity and the fluids held, to
+// reach the nearest point of another regime, looking up to kMarginDecades decades each way.
+// jl_up and jg_up are above 1, jl_down and jg_down below 1 (0.5: halving jl reaches
+// another regime). NaN where the regime holds over the whole range in that direction, and
+// in all four for a point without a regime (Regime::None). A scan point without a regime
+// (no equilibrium, or a velocity the model refuses) counts as another regime: the margin
+// says how far the point's own regime reaches.
+// Found by a logarithmic scan outward from the point, kMarginStepsPerDecade steps per
+// decade, which stops at the first point of another regime, then by bisection of that step
+// in log space until the bracket is narrower than kMarginLogTolerance (relative 1e-4); the
+// factor is the bracket's end in the other regime. Every scan point between the point and
+// the factor has the point's regime, so a boundary that the line crosses twice (a U-shaped
+// transition near its tip) is found at its first crossing unless both crossings fall
+// within one step (a ratio of 1.2 %).
+struct Margins {
+  static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  double jl_up = kNaN;
+  double jl_down = kNaN;
+  double jg_up = kNaN;
+  double jg_down = kNaN;
+};
+
+inline constexpr double kMarginDecades = 3;
+inline constexpr int kMarginStepsPerDecade = 200;
+inline constexpr double kMarginLogTolerance = 1e-4;
+
+// The margins of (jg, jl) under the classifier's fluids and model. A velocity that is not
+// finite or not above 0 gives the margins of a point without a regime (all NaN). Costs one
+// classification per scan step until the first change, plus about seven per bisection:
+// up to 2,400 + 28 classifications for a point deep inside its region. Allocates nothing.
+Margins margins(const Classifier& classifier, double jg, double jl) noexcept;
+
+// out[i] = margins(classifier, jg[i], jl[i]), the points shared among `threads` threads of
+// the library's pool as Classifier::classify (same lengths, or std::invalid_argument).
+void margins(const Classifier& classifier, std::span<const double> jg, std::span<const double> jl,
+             std::span<Margins> out, unsigned threads = 0);
+
 }  // namespace regmap

@@ -1,0 +1,89 @@
+// The margins of an operating point to the nearest transition: along each velocity, the
+// factor that reaches the nearest point of another regime, found by a fine logarithmic
+// scan outward from the point and a bisection of the step where the regime first changes.
+// Works through Classifier::classify alone, so it holds for every model a Classifier takes.
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "library/thread_pool.h"
+#include "regmap24/regmap24.h"
+
+namespace regmap {
+
+namespace {
+
+// Points handed to a thread of the pool at a time: a point deep inside its region costs
+// thousands of classifications, so small blocks keep the threads evenly loaded.
+constexpr std::size_t kMarginBlockPoints = 4;
+
+// ln 10 / kMarginStepsPerDecade: one scan step in natural-log units.
+const double kLogStep = std::log(10.0) / kMarginStepsPerDecade;
+constexpr int kScanSteps = static_cast<int>(kMarginDecades * kMarginStepsPerDecade);
+
+// The regime at the velocities (jg, jl) scaled along one axis by exp(log_factor).
+struct Line {
+  const Classifier& classifier;
+  double jg, jl;
+  bool along_jl;
+  Regime at(double log_factor) const noexcept {
+    const double f = std::exp(log_factor);
+    return along_jl ? classifier.classify(jg, jl * f).regime : classifier.classify(jg * f, jl).regime;
+  }
+};
+
+// The factor exp(sign x) of the nearest point of another regime than `own` on the line,
+// x in (0, kMarginDecades ln 10]; NaN when none within the range. The scan steps outward
+// and stops at the first point of another regime; the step [lo, hi] that holds the change
+// is halved in log space (lo keeps the point's regime, hi another) to kMarginLogTolerance,
+// and exp(sign hi) is returned: a point of another regime no farther than that from the
+// boundary.
+double margin_along(const Line& line, Regime own, double sign) noexcept {
+  for (int k = 1; k <= kScanSteps; ++k) {
+    const double hi_step = k * kLogStep;
+    if (line.at(sign * hi_step) == own) continue;
+    double lo = (k - 1) * kLogStep, hi = hi_step;
+    while (hi - lo > kMarginLogTolerance) {
+      const double mid = 0.5 * (lo + hi);
+      if (line.at(sign * mid) == own) {
+        lo = mid;
+      } else {
+        hi = mid;
+      }
+    }
+    return std::exp(sign * hi);
+  }
+  return Margins::kNaN;
+}
+
+}  // namespace
+
+Margins margins(const Classifier& classifier, double jg, double jl) noexcept {
+  Margins m;
+  const Regime own = classifier.classify(jg, jl).regime;
+  if (own == Regime::None) return m;  // no regime: no margins (a refused velocity too)
+  const Line liquid{classifier, jg, jl, true};
+  const Line gas{classifier, jg, jl, false};
+  m.jl_up = margin_along(liquid, own, 1.0);
+  m.jl_down = margin_along(liquid, own, -1.0);
+  m.jg_up = margin_along(gas, own, 1.0);
+  m.jg_down = margin_along(gas, own, -1.0);
+  return m;
+}
+
+void margins(const Classifier& classifier, std::span<const double> jg, std::span<const double> jl,
+             std::span<Margins> out, unsigned threads) {
+  if (jg.size() != jl.size() || jg.size() != out.size()) {
+    throw std::invalid_argument("margins: jg, jl and out must have one length (" +
+                                std::to_string(jg.size()) + ", " + std::to_string(jl.size()) +
+                                ", " + std::to_string(out.size()) + ")");
+  }
+  ThreadPool::shared().run(jg.size(), threads, kMarginBlockPoints,
+                           [&classifier, jg, jl, out](std::size_t begin, std::size_t end) {
+                             for (std::size_t i = begin; i < end; ++i) {
+                               out[i] = margins(classifier, jg[i], jl[i]);
+                             }
+                           });
+}
+
+}  // namespace regmap

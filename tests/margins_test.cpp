@@ -1,0 +1,179 @@
+// The margins of an operating point to the nearest transition (regmap::margins): each
+// factor is right to 2e-3 (the regime changes just beyond it and not before it), no other
+// regime lies between the point and it on a scan ten times finer than the library's, a
+// boundary crossed twice within a fraction of a decade is found at its first crossing, and
+// a point without a regime has no margins. The batch form gives the single results.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "regmap24/regmap24.h"
+
+namespace regmap {
+namespace {
+
+enum class Axis { Gas, Liquid };
+
+Regime regime_at(const Classifier& c, double jg, double jl, Axis axis, double factor) {
+  return axis == Axis::Liquid ? c.classify(jg, jl * factor).regime : c.classify(jg * factor, jl).regime;
+}
+
+// The factor is the nearest change of regime along `axis`: another regime at factor (1 +
+// 2e-3) beyond it, the point's regime at factor (1 - 2e-3) before it, and the point's
+// regime at every point of a scan of 2,000 steps per decade between 1 and that. NaN: the
+// point's regime over the whole three decades (the same fine scan).
+void expect_nearest_change(const Classifier& c, double jg, double jl, Axis axis, double factor, double sign,
+                           const std::string& where) {
+  const Regime own = c.classify(jg, jl).regime;
+  const double reach = std::isnan(factor) ? std::pow(10.0, sign * kMarginDecades) : factor;
+  if (!std::isnan(factor)) {
+    EXPECT_EQ(sign > 0, factor > 1) << where;
+    const double beyond = sign > 0 ? factor * (1 + 2e-3) : factor * (1 - 2e-3);
+    const double before = sign > 0 ? factor * (1 - 2e-3) : factor * (1 + 2e-3);
+    EXPECT_NE(regime_at(c, jg, jl, axis, beyond), own) << where << " beyond the factor " << factor;
+    EXPECT_EQ(regime_at(c, jg, jl, axis, before), own) << where << " before the factor " << factor;
+  }
+  const double end = std::isnan(factor) ? reach : (sign > 0 ? factor * (1 - 2e-3) : factor * (1 + 2e-3));
+  const int steps = static_cast<int>(std::ceil(std::fabs(std::log10(end)) * 2000));
+  int others = 0;
+  for (int k = 1; k <= steps; ++k) {
+    if (regime_at(c, jg, jl, axis, std::pow(end, k / double(steps))) != own) ++others;
+  }
+  EXPECT_EQ(others, 0) << where << ": another regime between the point and the factor " << factor;
+}
+
+void expect_all_margins_right(const Classifier& c, double jg, double jl, const std::string& where) {
+  const Margins m = margins(c, jg, jl);
+  expect_nearest_change(c, jg, jl, Axis::Liquid, m.jl_up, 1, where + " jl_up");
+  expect_nearest_change(c, jg, jl, Axis::Liquid, m.jl_down, -1, where + " jl_down");
+  expect_nearest_change(c, jg, jl, Axis::Gas, m.jg_up, 1, where + " jg_up");
+  expect_nearest_change(c, jg, jl, Axis::Gas, m.jg_down, -1, where + " jg_down");
+}
+
+Fluids inclined(double deg) {
+  Fluids f;
+  f.inclination_deg = deg;
+  return f;
+}
+
+// Points 5 % below and above the middle point of each traced curve of the 1976 map: the
+// margin across the curve (along jl) reaches no farther than the curve, whose points fall
+// on the classification's boundary to 0.2 % (classification_consistency_test), and is
+// 1/0.95 or 1/1.05 to 0.5 % where it reaches the regime beyond the curve.
+TEST(Margins, ReachTheTracedCurvesOfThe1976Map) {
+  for (const double slope : {0.0, 10.0, -1.0}) {
+    const Fluids fluids = inclined(slope);
+    const Classifier c(fluids, Model::TaitelDukler1976);
+    const Map map = trace(fluids);
+    for (const Curve* curve : {&map.B, &map.A_lower, &map.A_upper, &map.C, &map.D}) {
+      if (curve->points.size() < 3) continue;
+      const MapPoint& p = curve->points[curve->points.size() / 2];
+      if (p.no_root || !(p.jl > 0)) continue;
+      for (const double offset : {0.95, 1.05}) {
+        const double jl = p.jl * offset;
+        const std::string where = "slope " + std::to_string(slope) + " jg " + std::to_string(p.jg) +
+                                  " jl " + std::to_string(jl);
+        const Margins m = margins(c, p.jg, jl);
+        const double across = offset < 1 ? m.jl_up : m.jl_down;
+        // The change may come before the curve, at a boundary the tracer does not draw
+        // (stratified wavy between smooth and A_lower, 10 degrees downward); where the
+        // margin reaches the regime on the curve's other side, it is the curve.
+        const Regime other_side = c.classify(p.jg, p.jl * (2 - offset)).regime;
+        const Regime reached = c.classify(p.jg, jl * across * (offset < 1 ? 1 + 2e-3 : 1 - 2e-3)).regime;
+        if (reached == other_side) {
+          EXPECT_NEAR(across * offset, 1.0, 5e-3) << where;
+        } else if (offset < 1) {
+          EXPECT_LT(across * offset, 1.0 + 5e-3) << where;
+        } else {
+          EXPECT_GT(across * offset, 1.0 - 5e-3) << where;
+        }
+        expect_all_margins_right(c, p.jg, jl, where);
+      }
+    }
+  }
+}
+
+// Lines that cross a boundary twice within a fraction of a decade, found on scans of 400
+// steps per decade: horizontal, jl = 0.1334 m/s, intermittent between jg = 0.18 and
+// 0.32 m/s inside stratified smooth (transition A near its lowest jl); 5 degrees upward,
+// jl = 0.00562 m/s, stratified wavy between jg = 23.7 and 28.6 m/s (a ratio of 1.21)
+// inside annular. The margin is the first crossing, and beyond the sliver the point's own
+// regime comes back (which shows that the line does cross twice).
+TEST(Margins, BoundaryCrossedTwiceWithinADecadeGivesTheFirstCrossing) {
+  struct Case {
+    double slope, jg, jl;
+    double first_crossing_jg;  // from the 400-per-decade scan, to its step (0.6 %)
+    double back_jg;            // a jg beyond the sliver, in the point's regime again
+  };
+  const Case cases[] = {
+      {0.0, 0.1, 0.133352, 0.182587, 0.5},
+      {-5.0, 21.0, 0.00562341, 23.6576, 35.0},
+  };
+  for (const Case& k : cases) {
+    const Classifier c(inclined(k.slope));
+    const std::string where = "slope " + std::to_string(k.slope) + " jg " + std::to_string(k.jg);
+    const Regime own = c.classify(k.jg, k.jl).regime;
+    ASSERT_EQ(c.classify(k.back_jg, k.jl).regime, own) << where;
+    const Margins m = margins(c, k.jg, k.jl);
+    EXPECT_NEAR(m.jg_up * k.jg / k.first_crossing_jg, 1.0, 6e-3) << where;
+    expect_all_margins_right(c, k.jg, k.jl, where);
+  }
+}
+
+// Regions of the default map where the regime holds over three decades one way: annular
+// at high gas rates, dispersed bubble at high liquid rates. A point without a regime (no
+// equilibrium level, downhill at a trickle of liquid) or with a refused velocity has no
+// margins at all.
+TEST(Margins, NaNWhereTheRegimeHoldsOrThePointHasNone) {
+  const Classifier c{Fluids{}};
+  const Margins annular = margins(c, 100, 0.001);
+  EXPECT_TRUE(std::isnan(annular.jg_up));
+  EXPECT_TRUE(std::isnan(annular.jl_down));
+  EXPECT_FALSE(std::isnan(annular.jg_down));
+  expect_all_margins_right(c, 100, 0.001, "annular");
+  expect_all_margins_right(c, 0.01, 30, "dispersed bubble");
+
+  const Classifier downhill(inclined(10));
+  ASSERT_EQ(downhill.classify(1, 1e-9).regime, Regime::None);
+  const Classifier horizontal{Fluids{}};
+  for (const auto& [classifier, jg, jl] : {std::tuple{&downhill, 1.0, 1e-9}, std::tuple{&horizontal, -1.0, 0.1},
+                                         std::tuple{&horizontal, 1.0, std::nan("")}}) {
+    const Margins m = margins(*classifier, jg, jl);
+    EXPECT_TRUE(std::isnan(m.jl_up) && std::isnan(m.jl_down) && std::isnan(m.jg_up) && std::isnan(m.jg_down))
+        << jg << " " << jl;
+  }
+}
+
+// The batch form on one thread and on the pool gives the single results bit for bit.
+TEST(Margins, BatchGivesTheSingleResults) {
+  const Classifier c(inclined(-1));
+  std::vector<double> jg, jl;
+  for (int i = 0; i < 7; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      jg.push_back(0.01 * std::pow(10, i * 0.7));
+      jl.push_back(0.003 * std::pow(10, j * 0.8));
+    }
+  }
+  jg.push_back(-1);  // refused: NaN, the others still computed
+  jl.push_back(0.1);
+  for (const unsigned threads : {1u, 0u}) {
+    std::vector<Margins> out(jg.size());
+    margins(c, jg, jl, out, threads);
+    for (std::size_t i = 0; i < jg.size(); ++i) {
+      const Margins one = margins(c, jg[i], jl[i]);
+      const double a[] = {out[i].jl_up, out[i].jl_down, out[i].jg_up, out[i].jg_down};
+      const double b[] = {one.jl_up, one.jl_down, one.jg_up, one.jg_down};
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(a[k] == b[k] || (std::isnan(a[k]) && std::isnan(b[k]))) << i << " " << k;
+      }
+    }
+  }
+  std::vector<Margins> short_out(2);
+  EXPECT_THROW(margins(c, jg, jl, short_out), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace regmap
