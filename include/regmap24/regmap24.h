@@ -267,4 +267,11 @@ Margins margins(const Classifier& classifier, double jg, double jl) noexcept;
 void margins(const Classifier& classifier, std::span<const double> jg, std::span<const double> jl,
              std::span<Margins> out, unsigned threads = 0);
 
+// Points of several cases: out[i] is the margins of (jg[i], jl[i]) for fluids[i] under
+// `model`, on `threads` threads. A Classifier is built again only where a point's fluids
+// differ from those of the point before it; refused fluids give all-NaN margins. The four
+// spans have one length (otherwise std::invalid_argument before any work).
+void margins(std::span<const Fluids> fluids, Model model, std::span<const double> jg,
+             std::span<const double> jl, std::span<Margins> out, unsigned threads = 0);
+
 }  // namespace regmap

@@ -120,7 +120,10 @@ int run_classify_command(int argc, char** argv) {
       "Rows mode (default): reads jg,jl rows (superficial velocities, m/s; CSV, optional "
       "header jg,jl, '#' comments) from FILE or standard input and writes CSV: "
       "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law (NONE where the momentum "
-      "balance has no root).\n"
+      "balance has no root). A header may name more columns, in any order, each overriding "
+      "its option for the row: gas_density, liquid_density (kg/m3), gas_viscosity, "
+      "liquid_viscosity (Pa s), diameter (m), inclination (degrees, positive downward); "
+      "the output repeats them after liquid_law.\n"
       "Grid mode (--grid): classifies a logarithmic grid of the map window (the map menu's, "
       "or of --plp FILE) and writes \"jg jl code\" lines for gnuplot.",
       kName};
@@ -154,6 +157,11 @@ int run_classify_command(int argc, char** argv) {
   CLI::Option* o_density =
       app.add_option("--points-per-decade", density, "Grid mode: points per decade of each velocity")->capture_default_str();
   CLI::Option* o_csv = app.add_flag("--csv", csv, "Grid mode: write the CSV of rows mode for the grid points");
+  bool with_margins = false;
+  CLI::Option* o_margins = app.add_flag(
+      "--margins", with_margins,
+      "Rows mode: add jl_up,jl_down,jg_up,jg_down, the factors on jl or jg (the other held) that reach the "
+      "nearest other regime within three decades; empty where none (about a millisecond per point)");
   const unsigned cores = std::thread::hardware_concurrency();
   int threads = cores == 0 ? 1 : static_cast<int>(std::min(cores, 16u));
   app.add_option("--threads", threads, "Worker threads (default: the processors, at most 16)")
@@ -191,6 +199,10 @@ int run_classify_command(int argc, char** argv) {
   if (grid) {
     if (o_file->count() > 0) {
       error_line("a FILE of rows is read only in rows mode (without --grid)");
+      return kBadInput;
+    }
+    if (o_margins->count() > 0) {
+      error_line("--margins is an option of rows mode (without --grid)");
       return kBadInput;
     }
   } else {
@@ -238,8 +250,8 @@ int run_classify_command(int argc, char** argv) {
       }
     }
     OutputBuffer out(STDOUT_FILENO);
-    RowInput rows(fd);
-    classify_rows(classifier, rows, out, static_cast<unsigned>(threads));
+    RowInput rows(fd, classifier);
+    classify_rows(classifier, rows, out, static_cast<unsigned>(threads), with_margins);
     if (fd != STDIN_FILENO) ::close(fd);
     return finish(out, rows.had_bad_rows() ? kBadInput : 0);
   } catch (const CaseFileError& e) {

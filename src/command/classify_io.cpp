@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "command/text_fields.h"
 
@@ -90,18 +91,87 @@ bool LineReader::next(std::string_view& line, bool& too_long) {
 
 namespace {
 
-bool starts_with_word(std::string_view field, const char* word) {
-  const std::size_t n = std::strlen(word);
-  if (field.size() < n) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (std::tolower(static_cast<unsigned char>(field[i])) != word[i]) return false;
+constexpr const char* kColumnNames[kColumnKinds] = {
+    "jg", "jl", "gas_density", "liquid_density", "gas_viscosity", "liquid_viscosity", "diameter", "inclination"};
+
+// The word at the start of a field: letters, digits and '_'.
+std::string_view leading_word(std::string_view field) {
+  std::size_t n = 0;
+  while (n < field.size() && (std::isalnum(static_cast<unsigned char>(field[n])) || field[n] == '_')) ++n;
+  return field.substr(0, n);
+}
+
+bool same_word(std::string_view word, const char* name) {
+  if (word.size() != std::strlen(name)) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(word[i])) != name[i]) return false;
   }
-  return field.size() == n || !std::isalnum(static_cast<unsigned char>(field[n]));
+  return true;
+}
+
+// The column that a header field names; false when it names none.
+bool named_column(std::string_view field, Column& column) {
+  const std::string_view word = leading_word(trim(field));
+  for (int k = 0; k < kColumnKinds; ++k) {
+    if (same_word(word, kColumnNames[k])) {
+      column = static_cast<Column>(k);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The next comma-separated field of `rest` (trimmed); false when none is left.
+bool next_field(std::string_view& rest, bool& more, std::string_view& field) {
+  if (!more) return false;
+  const std::size_t comma = rest.find(',');
+  field = trim(rest.substr(0, comma));
+  if (comma == std::string_view::npos) {
+    more = false;
+  } else {
+    rest.remove_prefix(comma + 1);
+  }
+  return true;
 }
 
 }  // namespace
 
-Row parse_row(std::string_view line) {
+const char* column_name(Column column) noexcept { return kColumnNames[static_cast<int>(column)]; }
+
+bool looks_like_header(std::string_view line) {
+  const std::string_view t = trim(line);
+  const std::string_view first = trim(t.substr(0, t.find(',')));
+  double v = 0;
+  return !first.empty() && std::isalpha(static_cast<unsigned char>(first.front())) && !parse_number(first, v);
+}
+
+std::string parse_header(std::string_view line, RowLayout& layout) {
+  RowLayout read;
+  read.count = 0;
+  bool seen[kColumnKinds] = {};
+  std::string_view rest = trim(line), field;
+  bool more = true;
+  while (next_field(rest, more, field)) {
+    Column column{};
+    if (!named_column(field, column)) {
+      std::string known;
+      for (const char* name : kColumnNames) known += std::string(known.empty() ? "" : ", ") + name;
+      return "unknown column \"" + std::string(field.substr(0, 40)) + "\" in the header (known: " + known + ")";
+    }
+    if (seen[static_cast<int>(column)]) {
+      return std::string("column ") + column_name(column) + " named twice in the header";
+    }
+    seen[static_cast<int>(column)] = true;
+    read.columns[read.count++] = column;
+  }
+  for (Column needed : {Column::Jg, Column::Jl}) {
+    if (!seen[static_cast<int>(needed)]) return std::string("the header has no column ") + column_name(needed);
+  }
+  layout = read;
+  return "";
+}
+
+Row parse_row(std::string_view line, const RowLayout& layout) {
   Row row;
   const std::string_view t = trim(line);
   if (t.empty()) return row;
@@ -110,33 +180,66 @@ Row parse_row(std::string_view line) {
     return row;
   }
   row.kind = RowKind::Bad;
-  const std::size_t comma = t.find(',');
-  if (comma == std::string_view::npos || t.find(',', comma + 1) != std::string_view::npos) {
-    row.problem = "expected two values jg,jl separated by a comma";
+  std::string_view rest = t, field;
+  bool more = true;
+  for (int k = 0; k < layout.count; ++k) {
+    const Column column = layout.columns[k];
+    row.field = column_name(column);
+    if (!next_field(rest, more, field)) {
+      if (layout.count == 2) {
+        row.field = "";
+        row.problem = "expected two values jg,jl separated by a comma";
+      } else {
+        row.problem = "is missing (fewer values than the columns of the header)";
+      }
+      return row;
+    }
+    double& v = row.value[static_cast<int>(column)];
+    if (field.empty()) {
+      row.problem = layout.count == 2 ? "is not a number" : "is missing";
+      return row;
+    }
+    if (!parse_number(field, v)) {
+      row.problem = "is not a number";
+      return row;
+    }
+    if (!std::isfinite(v)) {
+      row.problem = "is not a finite number";
+      return row;
+    }
+    if ((column == Column::Jg || column == Column::Jl) && !(v > 0)) {
+      row.problem = "must be above 0";
+      return row;
+    }
+  }
+  if (more) {
+    row.field = "";
+    row.problem = layout.count == 2 ? "expected two values jg,jl separated by a comma"
+                                    : "more values than the columns of the header";
     return row;
   }
-  const std::string_view a = trim(t.substr(0, comma));
-  const std::string_view b = trim(t.substr(comma + 1));
-  if (starts_with_word(a, "jg") && starts_with_word(b, "jl")) {
-    row.kind = RowKind::Header;
-    return row;
-  }
-  if (!parse_number(a, row.jg)) {
-    row.problem = "jg is not a number";
-  } else if (!parse_number(b, row.jl)) {
-    row.problem = "jl is not a number";
-  } else if (!std::isfinite(row.jg)) {
-    row.problem = "jg is not a finite number";
-  } else if (!std::isfinite(row.jl)) {
-    row.problem = "jl is not a finite number";
-  } else if (!(row.jg > 0)) {
-    row.problem = "jg must be above 0";
-  } else if (!(row.jl > 0)) {
-    row.problem = "jl must be above 0";
-  } else {
-    row.kind = RowKind::Point;
-  }
+  row.kind = RowKind::Point;
+  row.field = row.problem = "";
   return row;
+}
+
+Fluids row_fluids(const Fluids& base, const RowLayout& layout, const Row& row) noexcept {
+  Fluids f = base;
+  for (int k = 0; k < layout.count; ++k) {
+    const Column column = layout.columns[k];
+    const double v = row.value[static_cast<int>(column)];
+    switch (column) {
+      case Column::Jg:
+      case Column::Jl: break;
+      case Column::GasDensity: f.gas_density = v; break;
+      case Column::LiquidDensity: f.liquid_density = v; break;
+      case Column::GasViscosity: f.gas_viscosity = v; break;
+      case Column::LiquidViscosity: f.liquid_viscosity = v; break;
+      case Column::Diameter: f.diameter_m = v; break;
+      case Column::Inclination: f.inclination_deg = v; break;
+    }
+  }
+  return f;
 }
 
 OutputBuffer::OutputBuffer(int fd, WriteFn write) : fd_(fd), write_(write != nullptr ? write : ::write) {}

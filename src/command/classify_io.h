@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <sys/types.h>
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "regmap24/regmap24.h"
@@ -37,24 +39,66 @@ class LineReader {
   int error_ = 0;
 };
 
+// The columns a row may carry: the velocities, and the fluids and the pipe under the
+// keyword names of the Python module (SI; diameter in m, inclination in degrees positive
+// downward). A fluid column overrides the command's option for its row.
+enum class Column : unsigned char {
+  Jg,
+  Jl,
+  GasDensity,
+  LiquidDensity,
+  GasViscosity,
+  LiquidViscosity,
+  Diameter,
+  Inclination,
+};
+inline constexpr int kColumnKinds = 8;
+
+// The name of a column in a header line and in the output.
+const char* column_name(Column column) noexcept;
+
+// The columns of the input in their order: jg,jl without a header line.
+struct RowLayout {
+  Column columns[kColumnKinds] = {Column::Jg, Column::Jl};
+  int count = 2;
+  // At least one column of fluids: each row carries fluids of its own.
+  bool has_fluids() const noexcept { return count > 2; }
+};
+
+// Reads a header line into `layout`: names separated by commas, each the word at the
+// start of its field (letters, digits, '_'; any case; "jg (m/s)" names jg). Returns ""
+// when the header is usable, else what is wrong with it: an unknown or repeated name, or
+// jg or jl missing.
+std::string parse_header(std::string_view line, RowLayout& layout);
+
+// A line that may be a header: its first field starts with a letter and is not a number.
+bool looks_like_header(std::string_view line);
+
 // What one line of row input holds.
 enum class RowKind {
   Blank,    // empty or only blanks: skipped
   Comment,  // first non-blank character '#': skipped
-  Header,   // two fields naming jg and jl ("jg,jl", any case, words after them allowed)
-  Point,    // two finite numbers above 0
+  Header,   // a usable header line past the first row (only the first row may be one)
+  Point,    // one finite number in each column, the velocities above 0
   Bad,      // anything else; `problem` says why
 };
 
 struct Row {
   RowKind kind = RowKind::Blank;
-  double jg = 0;
-  double jl = 0;
-  const char* problem = "";
+  double value[kColumnKinds] = {};  // by Column; set for the columns of the layout
+  const char* field = "";    // the column a problem is about ("" for the whole row)
+  const char* problem = "";  // "is not a number", "is missing", ...
+  double jg() const { return value[static_cast<int>(Column::Jg)]; }
+  double jl() const { return value[static_cast<int>(Column::Jl)]; }
 };
 
-// Parses one line: two fields separated by a comma, blanks or tabs around each field.
-Row parse_row(std::string_view line);
+// Parses one line of the columns of `layout`, separated by commas, blanks or tabs around
+// each field. The velocities must be finite numbers above 0 and the fluid columns finite
+// numbers (the model checks their ranges). Allocates nothing.
+Row parse_row(std::string_view line, const RowLayout& layout);
+
+// The fluids of a row: `base` (the options) with the row's fluid columns put in.
+Fluids row_fluids(const Fluids& base, const RowLayout& layout, const Row& row) noexcept;
 
 // Collects output bytes in a fixed buffer and writes them to a file descriptor when it is
 // full and at flush(). A failed write is remembered (errno value; EIO for a write that
@@ -91,15 +135,16 @@ class OutputBuffer {
 // The header and the rows of the CSV output.
 inline constexpr std::string_view kCsvHeader = "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law\n";
 
+// The classification columns of a row, without the line feed.
 template <class Out>
-void write_csv_row(Out& out, double jg, double jl, const Classification& c) {
+void write_csv_fields(Out& out, double jg, double jl, const Classification& c) {
   out.put(jg);
   out.put(',');
   out.put(jl);
   out.put(',');
   if (c.regime == Regime::None) {
     // No equilibrium: no regime, no numbers and no friction laws.
-    out.put(std::string_view("NONE,,,,,,,,\n"));
+    out.put(std::string_view("NONE,,,,,,,,"));
     return;
   }
   out.put(std::string_view(regime_code(c.regime)));
@@ -111,7 +156,23 @@ void write_csv_row(Out& out, double jg, double jl, const Classification& c) {
   out.put(c.gas_law == FrictionLaw::Turbulent ? 'T' : 'L');
   out.put(',');
   out.put(c.liquid_law == FrictionLaw::Turbulent ? 'T' : 'L');
+}
+
+template <class Out>
+void write_csv_row(Out& out, double jg, double jl, const Classification& c) {
+  write_csv_fields(out, jg, jl, c);
   out.put('\n');
+}
+
+// The margin columns appended with --margins, each empty where it is NaN.
+inline constexpr std::string_view kMarginColumns = ",jl_up,jl_down,jg_up,jg_down";
+
+template <class Out>
+void write_margins(Out& out, const Margins& m) {
+  for (double v : {m.jl_up, m.jl_down, m.jg_up, m.jg_down}) {
+    out.put(',');
+    if (!std::isnan(v)) out.put(v);
+  }
 }
 
 // The code of a regime in the grid output: 0 SS, 1 SW, 2 I, 3 A, 4 DB, -1 no equilibrium.

@@ -3,6 +3,8 @@
 // scan outward from the point and a bisection of the step where the regime first changes.
 // Works through Classifier::classify alone, so it holds for every model a Classifier takes.
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -56,6 +58,13 @@ double margin_along(const Line& line, Regime own, double sign) noexcept {
   return Margins::kNaN;
 }
 
+void require_same_length(std::size_t jg, std::size_t jl, std::size_t out) {
+  if (jg != jl || jg != out) {
+    throw std::invalid_argument("margins: jg, jl and out must have one length (" + std::to_string(jg) +
+                                ", " + std::to_string(jl) + ", " + std::to_string(out) + ")");
+  }
+}
+
 }  // namespace
 
 Margins margins(const Classifier& classifier, double jg, double jl) noexcept {
@@ -73,17 +82,39 @@ Margins margins(const Classifier& classifier, double jg, double jl) noexcept {
 
 void margins(const Classifier& classifier, std::span<const double> jg, std::span<const double> jl,
              std::span<Margins> out, unsigned threads) {
-  if (jg.size() != jl.size() || jg.size() != out.size()) {
-    throw std::invalid_argument("margins: jg, jl and out must have one length (" +
-                                std::to_string(jg.size()) + ", " + std::to_string(jl.size()) +
-                                ", " + std::to_string(out.size()) + ")");
-  }
+  require_same_length(jg.size(), jl.size(), out.size());
   ThreadPool::shared().run(jg.size(), threads, kMarginBlockPoints,
                            [&classifier, jg, jl, out](std::size_t begin, std::size_t end) {
                              for (std::size_t i = begin; i < end; ++i) {
                                out[i] = margins(classifier, jg[i], jl[i]);
                              }
                            });
+}
+
+void margins(std::span<const Fluids> fluids, Model model, std::span<const double> jg,
+             std::span<const double> jl, std::span<Margins> out, unsigned threads) {
+  require_same_length(jg.size(), jl.size(), out.size());
+  if (fluids.size() != jg.size()) {
+    throw std::invalid_argument("margins: fluids and jg must have one length (" +
+                                std::to_string(fluids.size()) + ", " + std::to_string(jg.size()) + ")");
+  }
+  ThreadPool::shared().run(
+      jg.size(), threads, kMarginBlockPoints, [fluids, model, jg, jl, out](std::size_t begin, std::size_t end) {
+        std::optional<Classifier> classifier;  // for the fluids of the point before, when usable
+        const Fluids* current = nullptr;
+        for (std::size_t i = begin; i < end; ++i) {
+          if (current == nullptr || std::memcmp(current, &fluids[i], sizeof(Fluids)) != 0) {
+            current = &fluids[i];
+            classifier.reset();
+            try {
+              classifier.emplace(*current, model);
+            } catch (const InputError&) {
+              // Refused fluids: the point has no regime, hence no margins.
+            }
+          }
+          out[i] = classifier ? margins(*classifier, jg[i], jl[i]) : Margins{};
+        }
+      });
 }
 
 }  // namespace regmap
