@@ -469,3 +469,171 @@ TEST(OutputBuffer, WriteOfNoByteIsAnError) {
 
 }  // namespace
 }  // namespace regmap
+
+namespace regmap {
+namespace {
+
+// The models of the command, as its options name them.
+struct CommandModel {
+  std::vector<std::string> option;
+  Model model;
+};
+const CommandModel kCommandModels[] = {{{}, Model::TaitelDukler1976}};
+
+Fluids inclined_fluids(double deg) {
+  Fluids f;
+  f.inclination_deg = deg;
+  return f;
+}
+
+// One run over a mixed file of per-row fluids gives each row the bytes of a run with that
+// row's fluids as options (the classification and the echoed columns), for each model:
+// the columns in an order of their own, runs of equal fluids and changes on every row,
+// an option that no column overrides (the liquid viscosity).
+TEST_F(ClassifyCommand, PerRowColumnsGiveTheRunsWithThoseOptions) {
+  const char* const header = "inclination,jg,diameter,jl,gas_density,liquid_density,gas_viscosity,surface_tension";
+  const char* const rows[] = {
+      "0,1,0.05,0.1,1.2,1000,1.8e-5,0.072",   "0,1,0.05,0.1,1.2,1000,1.8e-5,0.072",
+      "-10,1,0.05,0.1,1.2,1000,1.8e-5,0.072", "10,5,0.1,0.01,1.2,1000,1.8e-5,0.072",
+      "-2,0.2,0.2,0.5,20,850,1.2e-5,0.03",    "-60,3,0.05,0.2,1.2,1000,1.8e-5,0.072",
+      "1,20,0.1,0.005,5,900,1.5e-5,0.02",     "0.5,0.05,0.025,2,1.2,1000,1.8e-5,0.072",
+  };
+  const char* const option_names[] = {"--inclination",  "--jg", "--diameter", "--jl", "--gas-density", "--liquid-density",
+                                      "--gas-viscosity", "--surface-tension"};
+  std::string input = std::string(header) + "\n";
+  for (const char* row : rows) input += std::string(row) + "\n";
+  for (const CommandModel& model : kCommandModels) {
+    std::vector<std::string> args = model.option;
+    args.insert(args.end(), {"--liquid-viscosity", "0.002"});
+    const CommandRun mixed = run(args, input);
+    ASSERT_EQ(mixed.status, 0) << mixed.err;
+    const std::vector<std::string> out = lines_of(mixed.out);
+    ASSERT_EQ(out.size(), 1 + std::size(rows));
+    EXPECT_EQ(out[0], std::string(kHeader) + ",inclination,diameter,gas_density,liquid_density,gas_viscosity,surface_tension");
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+      const std::vector<std::string> f = fields_of(rows[i]);
+      std::vector<std::string> one_args = args;
+      for (std::size_t k = 0; k < f.size(); ++k) {
+        if (k == 1 || k == 3) continue;  // jg, jl: the row
+        if (std::string(option_names[k]) == "--surface-tension" && model.option.empty()) continue;
+        one_args.insert(one_args.end(), {option_names[k], f[k]});
+      }
+      const CommandRun one = run(one_args, f[1] + "," + f[3] + "\n");
+      ASSERT_EQ(one.status, 0) << one.err;
+      const std::string expected = lines_of(one.out).at(1) + "," + f[0] + "," + f[2] + "," + f[4] + "," + f[5] + "," +
+                                   f[6] + "," + f[7];
+      const std::vector<std::string> got = fields_of(out[1 + i]), want = fields_of(expected);
+      ASSERT_EQ(got.size(), want.size()) << out[1 + i];
+      for (std::size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(number(got[k]) == number(want[k]) || got[k] == want[k], true)
+            << "row " << rows[i] << " column " << k << ": " << got[k] << " against " << want[k];
+      }
+    }
+  }
+}
+
+// Bad rows of a file with fluid columns: each is named by its line and field on standard
+// error, the rows around it are still classified, and the status is 2. A value the model
+// refuses is named with the model's reason.
+TEST_F(ClassifyCommand, BadPerRowValuesAreNamedByLineAndField) {
+  struct Bad {
+    const char* row;
+    const char* says;
+  };
+  const Bad bad[] = {
+      {"1,0.1,,0.05", "liquid_density is missing"},
+      {"1,0.1,0.5,0.05", "liquid_density: must be above the gas density"},
+      {"1,0.1,heavy,0.05", "liquid_density is not a number"},
+      {"1,0.1,1000", "diameter is missing (fewer values than the columns of the header)"},
+      {"1,0.1,1000,0.05,7", "more values than the columns of the header"},
+      {"1,0.1,1000,0", "diameter: must be above 0"},
+      {"1,0.1,1000,inf", "diameter is not a finite number"},
+      {"1,-0.1,1000,0.05", "jl must be above 0"},
+      {"x,0.1,1000,0.05", "jg is not a number"},
+      {"jg,jl,liquid_density,diameter", "a header is allowed only on the first row"},
+  };
+  std::string input = "jg,jl,liquid_density,diameter\n0.1,10,1000,0.05\n";
+  for (const Bad& b : bad) input += std::string(b.row) + "\n0.1,10,1000,0.05\n";
+  const CommandRun r = run({"--gas-density", "1.2"}, input);
+  EXPECT_EQ(r.status, 2);
+  const std::vector<std::string> out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 2 + std::size(bad)) << r.out;
+  for (std::size_t i = 1; i < out.size(); ++i) EXPECT_EQ(out[i].substr(0, 10), "0.1,10,DB,") << out[i];
+  const std::vector<std::string> err = lines_of(r.err);
+  ASSERT_EQ(err.size(), std::size(bad)) << r.err;
+  for (std::size_t i = 0; i < std::size(bad); ++i) {
+    const std::string expected = "regmap24-classify: line " + std::to_string(3 + 2 * i) + ": " + bad[i].says;
+    EXPECT_EQ(err[i], expected) << bad[i].row;
+  }
+}
+
+// A header that cannot be used ends the command before any output: an unknown column is
+// named, as is a repeated one or a missing velocity. Columns beyond jg,jl need a header.
+TEST_F(ClassifyCommand, HeaderErrorsAreNamed) {
+  struct Case {
+    const char* input;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"jg,jl,viscosity\n1,1,1\n", "line 1: unknown column \"viscosity\" in the header"},
+      {"# comment\n\njg,jg,jl\n1,1,1\n", "line 3: column jg named twice in the header"},
+      {"jg,diameter\n1,0.05\n", "line 1: the header has no column jl"},
+      {"Diameter (m),JL (m/s),JG (m/s),\n1,1,1\n", "line 1: unknown column \"\" in the header"},
+  };
+  for (const Case& k : cases) {
+    const CommandRun r = run({}, k.input);
+    EXPECT_EQ(r.status, 2) << k.input;
+    EXPECT_EQ(r.out, "") << k.input;
+    EXPECT_NE(r.err.find(k.says), std::string::npos) << k.input << ": " << r.err;
+  }
+  const CommandRun units = run({}, "Diameter (m),JL (m/s),JG (m/s)\n0.1,1,1\n");
+  EXPECT_EQ(units.status, 0) << units.err;
+  EXPECT_EQ(units.out, run({"--diameter", "0.1"}, "1,1\n").out.substr(0, std::string(kHeader).size()) +
+                           ",diameter\n" + lines_of(run({"--diameter", "0.1"}, "1,1\n").out)[1] + ",0.1\n");
+  const CommandRun no_header = run({}, "1,1,0.05\n");
+  EXPECT_EQ(no_header.status, 2);
+  EXPECT_NE(no_header.err.find("line 1: expected two values"), std::string::npos) << no_header.err;
+}
+
+// --margins appends the library's margins of each row (empty where NaN, and for a point
+// without a regime), for one case and for per-row fluids; it is refused in grid mode.
+TEST_F(ClassifyCommand, MarginsAreTheLibrarysMargins) {
+  const CommandRun r = run({"--margins", "--inclination", "10"}, "jg,jl\n0.1,0.01\n100,0.001\n0.01,1e-9\n1,1\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[0], std::string(kHeader) + ",jl_up,jl_down,jg_up,jg_down");
+  EXPECT_EQ(out[3], "0.01,1e-09,NONE,,,,,,,,,,,,");
+  const Classifier c(inclined_fluids(10));
+  for (int i : {1, 2, 4}) {
+    const std::vector<std::string> f = fields_of(out[i]);
+    ASSERT_EQ(f.size(), 15u) << out[i];
+    const Margins m = margins(c, number(f[0]), number(f[1]));
+    const double expected[] = {m.jl_up, m.jl_down, m.jg_up, m.jg_down};
+    for (int k = 0; k < 4; ++k) {
+      if (std::isnan(expected[k])) {
+        EXPECT_EQ(f[11 + k], "") << out[i];
+      } else {
+        EXPECT_EQ(number(f[11 + k]), expected[k]) << out[i] << " column " << 11 + k;
+      }
+    }
+  }
+  const CommandRun per_row = run({"--margins"}, "jg,inclination,jl\n0.1,10,0.01\n1,-5,1\n");
+  ASSERT_EQ(per_row.status, 0) << per_row.err;
+  const std::vector<std::string> rows = lines_of(per_row.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(fields_of(rows[1]).size(), 16u);
+  // The row of the first run with the echoed inclination between classification and margins.
+  std::vector<std::string> expected = fields_of(out[1]);
+  expected.insert(expected.begin() + 11, "10");
+  EXPECT_EQ(fields_of(rows[1]), expected);
+  const Margins uphill = margins(Classifier(inclined_fluids(-5)), 1, 1);
+  EXPECT_EQ(number(fields_of(rows[2])[12]), uphill.jl_up);
+
+  const CommandRun grid = run({"--grid", "--margins"});
+  EXPECT_EQ(grid.status, 2);
+  EXPECT_NE(grid.err.find("--margins is an option of rows mode"), std::string::npos) << grid.err;
+}
+
+}  // namespace
+}  // namespace regmap

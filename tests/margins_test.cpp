@@ -97,29 +97,65 @@ TEST(Margins, ReachTheTracedCurvesOfThe1976Map) {
 }
 
 // Lines that cross a boundary twice within a fraction of a decade, found on scans of 400
-// steps per decade: horizontal, jl = 0.1334 m/s, intermittent between jg = 0.18 and
-// 0.32 m/s inside stratified smooth (transition A near its lowest jl); 5 degrees upward,
-// jl = 0.00562 m/s, stratified wavy between jg = 23.7 and 28.6 m/s (a ratio of 1.21)
+// steps per decade. 1976 model: horizontal, jl = 0.1334 m/s, intermittent between jg =
+// 0.18 and 0.32 m/s inside stratified smooth (transition A near its lowest jl); 5 degrees
+// upward, jl = 0.00562 m/s, stratified wavy between jg = 23.7 and 28.6 m/s (a ratio of
+// 1.21) inside annular. Unified model: 45 degrees upward, jg = 15.8 m/s, annular between
+// jl = 0.365 and 0.403 m/s (a ratio of 1.10) inside intermittent (the film boundary);
+// 10 degrees upward, jl = 0.00316 m/s, stratified wavy between jg = 28.3 and 31.7 m/s
 // inside annular. The margin is the first crossing, and beyond the sliver the point's own
 // regime comes back (which shows that the line does cross twice).
 TEST(Margins, BoundaryCrossedTwiceWithinADecadeGivesTheFirstCrossing) {
   struct Case {
+    Model model;
     double slope, jg, jl;
-    double first_crossing_jg;  // from the 400-per-decade scan, to its step (0.6 %)
-    double back_jg;            // a jg beyond the sliver, in the point's regime again
+    Axis axis;
+    double first_crossing;  // the velocity along `axis`, from the 400-per-decade scan (0.6 %)
+    double back;            // a velocity beyond the sliver, in the point's regime again
   };
   const Case cases[] = {
-      {0.0, 0.1, 0.133352, 0.182587, 0.5},
-      {-5.0, 21.0, 0.00562341, 23.6576, 35.0},
+      {Model::TaitelDukler1976, 0.0, 0.1, 0.133352, Axis::Gas, 0.182587, 0.5},
+      {Model::TaitelDukler1976, -5.0, 21.0, 0.00562341, Axis::Gas, 23.6576, 35.0},
+      {Model::Barnea1987, -45.0, 15.8114, 0.3, Axis::Liquid, 0.365174, 0.45},
+      {Model::Barnea1987, -10.0, 26.0, 0.00316228, Axis::Gas, 28.2794, 40.0},
   };
   for (const Case& k : cases) {
-    const Classifier c(inclined(k.slope));
-    const std::string where = "slope " + std::to_string(k.slope) + " jg " + std::to_string(k.jg);
+    const Classifier c(inclined(k.slope), k.model);
+    const std::string where = "model " + std::to_string(static_cast<int>(k.model)) + " slope " +
+                              std::to_string(k.slope) + " jg " + std::to_string(k.jg);
     const Regime own = c.classify(k.jg, k.jl).regime;
-    ASSERT_EQ(c.classify(k.back_jg, k.jl).regime, own) << where;
+    const double start = k.axis == Axis::Gas ? k.jg : k.jl;
+    ASSERT_NE(regime_at(c, k.jg, k.jl, k.axis, k.first_crossing * 1.01 / start), own) << where;
+    ASSERT_EQ(regime_at(c, k.jg, k.jl, k.axis, k.back / start), own) << where;
     const Margins m = margins(c, k.jg, k.jl);
-    EXPECT_NEAR(m.jg_up * k.jg / k.first_crossing_jg, 1.0, 6e-3) << where;
+    const double up = k.axis == Axis::Gas ? m.jg_up : m.jl_up;
+    EXPECT_NEAR(up * start / k.first_crossing, 1.0, 6e-3) << where;
     expect_all_margins_right(c, k.jg, k.jl, where);
+  }
+}
+
+// Both models over a coarse grid of the map at four slopes (vertical upward for the unified
+// model): every margin of every point is the nearest change of regime.
+TEST(Margins, NearestChangeOnGridsOfBothModels) {
+  struct Case {
+    Model model;
+    double slope;
+  };
+  const Case cases[] = {{Model::TaitelDukler1976, 10.0},
+                        {Model::Barnea1987, 0.0},
+                        {Model::Barnea1987, 10.0},
+                        {Model::Barnea1987, -90.0}};
+  for (const Case& k : cases) {
+    const Classifier c(inclined(k.slope), k.model);
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) {
+        const double jg = 0.02 * std::pow(10, i * 1.1), jl = 0.004 * std::pow(10, j * 1.05);
+        expect_all_margins_right(c, jg, jl,
+                                 "model " + std::to_string(static_cast<int>(k.model)) + " slope " +
+                                     std::to_string(k.slope) + " jg " + std::to_string(jg) + " jl " +
+                                     std::to_string(jl));
+      }
+    }
   }
 }
 

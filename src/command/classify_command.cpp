@@ -122,7 +122,8 @@ int run_classify_command(int argc, char** argv) {
       "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law (NONE where the momentum "
       "balance has no root). A header may name more columns, in any order, each overriding "
       "its option for the row: gas_density, liquid_density (kg/m3), gas_viscosity, "
-      "liquid_viscosity (Pa s), diameter (m), inclination (degrees, positive downward); "
+      "liquid_viscosity (Pa s), diameter (m), inclination (degrees, positive downward), "
+      "surface_tension (N/m); "
       "the output repeats them after liquid_law.\n"
       "Grid mode (--grid): classifies a logarithmic grid of the map window (the map menu's, "
       "or of --plp FILE) and writes \"jg jl code\" lines for gnuplot.",

@@ -92,7 +92,8 @@ bool LineReader::next(std::string_view& line, bool& too_long) {
 namespace {
 
 constexpr const char* kColumnNames[kColumnKinds] = {
-    "jg", "jl", "gas_density", "liquid_density", "gas_viscosity", "liquid_viscosity", "diameter", "inclination"};
+    "jg", "jl", "gas_density", "liquid_density", "gas_viscosity", "liquid_viscosity", "diameter", "inclination",
+    "surface_tension"};
 
 // The word at the start of a field: letters, digits and '_'.
 std::string_view leading_word(std::string_view field) {
@@ -237,6 +238,7 @@ Fluids row_fluids(const Fluids& base, const RowLayout& layout, const Row& row) n
       case Column::LiquidViscosity: f.liquid_viscosity = v; break;
       case Column::Diameter: f.diameter_m = v; break;
       case Column::Inclination: f.inclination_deg = v; break;
+      case Column::SurfaceTension: f.surface_tension = v; break;
     }
   }
   return f;

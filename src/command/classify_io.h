@@ -41,7 +41,7 @@ class LineReader {
 
 // The columns a row may carry: the velocities, and the fluids and the pipe under the
 // keyword names of the Python module (SI; diameter in m, inclination in degrees positive
-// downward). A fluid column overrides the command's option for its row.
+// downward, surface tension in N/m). A fluid column overrides the command's option for its row.
 enum class Column : unsigned char {
   Jg,
   Jl,
@@ -51,8 +51,9 @@ enum class Column : unsigned char {
   LiquidViscosity,
   Diameter,
   Inclination,
+  SurfaceTension,
 };
-inline constexpr int kColumnKinds = 8;
+inline constexpr int kColumnKinds = 9;
 
 // The name of a column in a header line and in the output.
 const char* column_name(Column column) noexcept;
