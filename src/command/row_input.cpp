@@ -132,7 +132,8 @@ bool classify_rows(const Classifier& classifier, RowInput& in, OutputBuffer& out
   if (!in.start()) return false;
   const RowLayout& layout = in.layout();
   const bool per_row = layout.has_fluids();
-  out.put(kCsvHeader.substr(0, kCsvHeader.size() - 1));
+  const std::string_view header = csv_header(classifier.model());
+  out.put(header.substr(0, header.size() - 1));
   for (int k = 0; k < layout.count; ++k) {
     if (layout.columns[k] == Column::Jg || layout.columns[k] == Column::Jl) continue;
     out.put(',');
@@ -167,7 +168,7 @@ bool classify_rows(const Classifier& classifier, RowInput& in, OutputBuffer& out
       if (with_margins) margins(classifier, jg, jl, std::span<Margins>(chunk->margins, rows), threads);
     }
     for (std::size_t i = 0; i < rows && out.error() == 0; ++i) {
-      write_csv_fields(out, chunk->jg[i], chunk->jl[i], chunk->result[i]);
+      write_csv_fields(out, chunk->jg[i], chunk->jl[i], chunk->result[i], classifier.model());
       for (int k = 0; k < layout.count; ++k) {
         if (layout.columns[k] == Column::Jg || layout.columns[k] == Column::Jl) continue;
         out.put(',');
