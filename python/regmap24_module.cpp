@@ -304,6 +304,9 @@ struct PyClassification {
   py::object regime_capped, roots;
   py::object decided_by;
   py::object unified[kUnifiedCount];
+  // With margins=True: the factors on jl and jg to the nearest other regime (NaN where
+  // none within three decades); None otherwise.
+  py::object jl_up = py::none(), jl_down = py::none(), jg_up = py::none(), jg_down = py::none();
   std::string model;
   bool scalar = false;
 };
@@ -314,7 +317,8 @@ const char* const kClassificationFields[] = {
     "decided_by", "lambda_G", "d_max", "d_CD", "d_CB", "u_L", "u_L2_threshold", "Fr_L",
     "film_H", "film_X2", "film_Y", "film_Y_threshold", "bubble_D_min", "angle_group",
     "angle_limit", "bubble_jl_limit",
-    "DELTA", "F_threshold", "K_threshold", "T_threshold", "regime_capped", "roots"};
+    "DELTA", "F_threshold", "K_threshold", "T_threshold", "regime_capped", "roots",
+    "jl_up", "jl_down", "jg_up", "jg_down"};
 
 py::object& field(PyClassification& c, const std::string& name) {
   if (name == "jg") return c.jg;
@@ -335,36 +339,86 @@ py::object& field(PyClassification& c, const std::string& name) {
   if (name == "regime_capped") return c.regime_capped;
   if (name == "roots") return c.roots;
   if (name == "decided_by") return c.decided_by;
+  if (name == "jl_up") return c.jl_up;
+  if (name == "jl_down") return c.jl_down;
+  if (name == "jg_up") return c.jg_up;
+  if (name == "jg_down") return c.jg_down;
   for (std::size_t q = 0; q < kUnifiedCount; ++q) {
     if (name == kUnifiedQuantities[q].name) return c.unified[q];
   }
   throw py::key_error(name);
 }
 
-PyClassification classify(const py::object& jg_in, const py::object& jl_in, double gas_density,
-                          double liquid_density, double gas_viscosity, double liquid_viscosity,
-                          double diameter, double inclination, int threads,
-                          const std::string& model_name, double surface_tension) {
+// The fluid keywords of classify, in the order of the library's Fluids, and where each goes.
+struct FluidKeyword {
+  const char* name;
+  double regmap::Fluids::*member;
+};
+constexpr FluidKeyword kFluidKeywords[] = {
+    {"gas_density", &regmap::Fluids::gas_density},
+    {"liquid_density", &regmap::Fluids::liquid_density},
+    {"gas_viscosity", &regmap::Fluids::gas_viscosity},
+    {"liquid_viscosity", &regmap::Fluids::liquid_viscosity},
+    {"diameter", &regmap::Fluids::diameter_m},
+    {"inclination", &regmap::Fluids::inclination_deg},
+    {"surface_tension", &regmap::Fluids::surface_tension},
+};
+constexpr std::size_t kFluidCount = std::size(kFluidKeywords);
+
+PyClassification classify(const py::object& jg_in, const py::object& jl_in, const py::object& gas_density,
+                          const py::object& liquid_density, const py::object& gas_viscosity,
+                          const py::object& liquid_viscosity, const py::object& diameter,
+                          const py::object& inclination, int threads, const std::string& model_name,
+                          const py::object& surface_tension, bool with_margins) {
   if (threads < 0) throw py::value_error("threads: must be 0 (one per core) or above");
   const regmap::Model model = model_of(model_name);
-  const regmap::Fluids fluids = make_fluids(gas_density, liquid_density, gas_viscosity,
-                                            liquid_viscosity, diameter, inclination,
-                                            surface_tension);
-  // Bad fluids are reported first, also for empty arrays.
-  std::optional<regmap::Classifier> classifier;
-  try {
-    classifier.emplace(fluids, model);
-  } catch (const regmap::InputError& e) {
-    raise_value_error(e);
-  }
-
   const py::module_ np = py::module_::import("numpy");
   const py::object float64 = np.attr("float64");
-  const py::sequence both = np.attr("broadcast_arrays")(
-      np.attr("asarray")(jg_in, float64), np.attr("asarray")(jl_in, float64));
+
+  // Each fluid keyword is a number or an array; the numbers make the fluids of every point,
+  // and each array (broadcast with jg and jl) puts its values in point by point.
+  const py::object keyword_values[kFluidCount] = {gas_density, liquid_density, gas_viscosity, liquid_viscosity,
+                                                  diameter,    inclination,    surface_tension};
+  regmap::Fluids fluids;
+  py::list arrays;                    // jg, jl, then the fluid arrays
+  std::vector<std::size_t> per_point;  // the keywords given as arrays
+  arrays.append(np.attr("asarray")(jg_in, float64));
+  arrays.append(np.attr("asarray")(jl_in, float64));
+  for (std::size_t q = 0; q < kFluidCount; ++q) {
+    py::array a;
+    try {
+      a = np.attr("asarray")(keyword_values[q], float64);
+    } catch (const py::error_already_set&) {
+      throw py::type_error(std::string(kFluidKeywords[q].name) + ": not a number or an array of numbers");
+    }
+    if (a.ndim() == 0) {
+      fluids.*kFluidKeywords[q].member = a.attr("item")().cast<double>();
+    } else {
+      per_point.push_back(q);
+      arrays.append(a);
+    }
+  }
+  // Bad fluids given as numbers are reported first, also for empty arrays; with arrays of
+  // fluids, each point's are checked by the batch (below).
+  std::optional<regmap::Classifier> classifier;
+  if (per_point.empty()) {
+    try {
+      classifier.emplace(fluids, model);
+    } catch (const regmap::InputError& e) {
+      raise_value_error(e);
+    }
+  }
+
+  py::sequence all;
+  try {
+    all = np.attr("broadcast_arrays")(*arrays);
+  } catch (const py::error_already_set& e) {
+    throw py::value_error(std::string("jg, jl and the fluid arrays do not broadcast: ") +
+                          py::str(e.value()).cast<std::string>());
+  }
   // Contiguous copies of the broadcast views (whose strides may be 0).
-  const DoubleArray jg = DoubleArray::ensure(both[0]);
-  const DoubleArray jl = DoubleArray::ensure(both[1]);
+  const DoubleArray jg = DoubleArray::ensure(all[0]);
+  const DoubleArray jl = DoubleArray::ensure(all[1]);
   if (!jg || !jl) throw py::error_already_set();
   const std::vector<py::ssize_t> shape(jg.shape(), jg.shape() + jg.ndim());
   const py::ssize_t n = jg.size();
@@ -372,6 +426,18 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, doub
   const double* pjl = jl.data();
   require_velocities("jg", pjg, n, shape);
   require_velocities("jl", pjl, n, shape);
+  // The fluids of every point, when an argument is an array.
+  std::vector<regmap::Fluids> point_fluids;
+  if (!per_point.empty()) {
+    point_fluids.assign(static_cast<std::size_t>(n), fluids);
+    for (std::size_t a = 0; a < per_point.size(); ++a) {
+      const DoubleArray values = DoubleArray::ensure(all[2 + a]);
+      if (!values) throw py::error_already_set();
+      const double* pv = values.data();
+      double regmap::Fluids::*member = kFluidKeywords[per_point[a]].member;
+      for (py::ssize_t i = 0; i < n; ++i) point_fluids[static_cast<std::size_t>(i)].*member = pv[i];
+    }
+  }
 
   py::array regime = unicode_array(shape, kRegimeWidth);
   py::array gas_law = unicode_array(shape, 1), liquid_law = unicode_array(shape, 1);
@@ -382,7 +448,14 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, doub
   py::array decided_by = unicode_array(shape, kStepWidth);
   std::vector<py::array_t<double>> unified;
   for (std::size_t q = 0; q < kUnifiedCount; ++q) unified.emplace_back(shape);
+  std::vector<py::array_t<double>> margin_arrays;
+  for (int q = 0; q < (with_margins ? 4 : 0); ++q) margin_arrays.emplace_back(shape);
+  py::ssize_t refused_at = -1;
+  const char* refused_field = nullptr;
+  const char* refused_reason = nullptr;
   {
+    double* p_margins[4] = {};
+    for (std::size_t q = 0; q < margin_arrays.size(); ++q) p_margins[q] = margin_arrays[q].mutable_data();
     auto* p_step = static_cast<char32_t*>(decided_by.mutable_data());
     double* p_unified[kUnifiedCount];
     for (std::size_t q = 0; q < kUnifiedCount; ++q) p_unified[q] = unified[q].mutable_data();
@@ -406,15 +479,40 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, doub
     // thread pool, with the interpreter lock released for the whole loop.
     py::gil_scoped_release release;
     std::vector<regmap::Classification> results(static_cast<std::size_t>(std::min(n, kChunkPoints)));
-    for (py::ssize_t first = 0; first < n; first += kChunkPoints) {
+    std::vector<regmap::Margins> margin_results(with_margins ? results.size() : 0);
+    for (py::ssize_t first = 0; first < n && refused_at < 0; first += kChunkPoints) {
       const auto count = static_cast<std::size_t>(std::min(kChunkPoints, n - first));
       const std::span<regmap::Classification> chunk(results.data(), count);
-      classifier->classify(std::span<const double>(pjg + first, count),
-                           std::span<const double>(pjl + first, count), chunk,
-                           static_cast<unsigned>(threads));
+      const std::span<const double> chunk_jg(pjg + first, count), chunk_jl(pjl + first, count);
+      const std::span<regmap::Margins> chunk_margins(margin_results.data(), with_margins ? count : 0);
+      if (classifier) {
+        classifier->classify(chunk_jg, chunk_jl, chunk, static_cast<unsigned>(threads));
+        if (with_margins) regmap::margins(*classifier, chunk_jg, chunk_jl, chunk_margins, static_cast<unsigned>(threads));
+      } else {
+        const std::span<const regmap::Fluids> chunk_fluids(point_fluids.data() + first, count);
+        regmap::classify(chunk_fluids, model, chunk_jg, chunk_jl, chunk, static_cast<unsigned>(threads));
+        // The first point whose fluids the model refuses ends the call with its ValueError.
+        for (std::size_t k = 0; k < count && refused_at < 0; ++k) {
+          if (chunk[k].status == regmap::ClassificationStatus::Refused) {
+            refused_at = first + static_cast<py::ssize_t>(k);
+            refused_field = chunk[k].refused_field;
+            refused_reason = chunk[k].refused_reason;
+          }
+        }
+        if (refused_at >= 0) break;
+        if (with_margins) {
+          regmap::margins(chunk_fluids, model, chunk_jg, chunk_jl, chunk_margins, static_cast<unsigned>(threads));
+        }
+      }
       for (std::size_t k = 0; k < count; ++k) {
         const regmap::Classification& c = chunk[k];
         const py::ssize_t i = first + static_cast<py::ssize_t>(k);
+        if (with_margins) {
+          p_margins[0][i] = chunk_margins[k].jl_up;
+          p_margins[1][i] = chunk_margins[k].jl_down;
+          p_margins[2][i] = chunk_margins[k].jg_up;
+          p_margins[3][i] = chunk_margins[k].jg_down;
+        }
         // A point without a regime has no level, no groups (NaN from the library) and no
         // friction laws; nor has a point of the unified model without a stratified layer
         // (a vertical pipe, or no equilibrium level).
@@ -440,6 +538,10 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, doub
         p_t_th[i] = c.T_threshold;
       }
     }
+  }
+
+  if (refused_at >= 0) {
+    throw py::value_error(python_name(refused_field) + ": " + refused_reason + position_text(refused_at, shape));
   }
 
   PyClassification out;
@@ -468,6 +570,12 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, doub
   out.roots = take(roots);
   out.decided_by = take(decided_by);
   for (std::size_t q = 0; q < kUnifiedCount; ++q) out.unified[q] = take(unified[q]);
+  if (with_margins) {
+    out.jl_up = take(margin_arrays[0]);
+    out.jl_down = take(margin_arrays[1]);
+    out.jg_up = take(margin_arrays[2]);
+    out.jg_down = take(margin_arrays[3]);
+  }
   out.model = model_name;
   return out;
 }
@@ -586,15 +694,27 @@ Parameters
 jg, jl : float or array_like
     Superficial gas and liquid velocities, m/s, finite and above 0; broadcast against each
     other like numpy operands (shapes (3, 1) and (4,) give (3, 4)).
-gas_density, liquid_density, gas_viscosity, liquid_viscosity, diameter, inclination : float
+gas_density, liquid_density, gas_viscosity, liquid_viscosity, diameter, inclination : float or array_like
     The fluids and the pipe, as for ``trace`` (kg/m3, Pa s, m, degrees positive downward).
+    Each may be an array broadcast with jg and jl (a profile of inclinations, a gas density
+    that follows the pressure): each point then has fluids of its own, and the library sets
+    its record up again only where they differ from the point before. All numbers: one
+    case, checked once.
 threads : int
     Threads that share the points of a large array; 0 (the default) for one per core. The
     results do not depend on it.
 model : str
     'td1976' (the default) or 'barnea1987'; another name raises ValueError naming ``model``.
-surface_tension : float
+surface_tension : float or array_like
     N/m, finite and above 0 (checked for either model; used by 'barnea1987' alone).
+margins : bool
+    Also give ``jl_up``, ``jl_down``, ``jg_up``, ``jg_down``: the factor by which jl (or jg)
+    must be multiplied, the other velocity and the fluids held, to reach the nearest point
+    of another regime within three decades (above 1 up, below 1 down); NaN where the regime
+    holds over the whole range and for a point without a regime; a point without a regime
+    on the way counts as another regime. Right to 1e-4 relative; a fine scan (200 steps per
+    decade) then a bisection, so it costs up to some thousands of classifications a point.
+    None unless asked for.
 
 Returns
 -------
@@ -620,7 +740,10 @@ Raises
 ValueError
     A velocity that is not finite or not above 0 (named with its index), shapes that do
     not broadcast, fluids that the program's menus refuse (+-90 degrees only for
-    'td1976'), a surface tension that is not above 0, or an unknown model.
+    'td1976'), a surface tension that is not above 0, or an unknown model. A refused value
+    of a fluid array is named with the argument and the index of the first such point.
+TypeError
+    A fluid argument that is not a number or an array of numbers.
 
 Example
 -------
@@ -749,7 +872,10 @@ PYBIND11_MODULE(regmap24, m) {
           "as_dict",
           [](PyClassification& c) {
             py::dict d;
-            for (const char* name : kClassificationFields) d[name] = field(c, name);
+            // Every field; the margins only when they were asked for.
+            for (const char* name : kClassificationFields) {
+              if (!field(c, name).is_none()) d[name] = field(c, name);
+            }
             return d;
           },
           "dict of every field, e.g. for pandas.DataFrame(r.as_dict()) on 1-d input.")
@@ -786,5 +912,5 @@ PYBIND11_MODULE(regmap24, m) {
         py::arg("gas_density") = 1.2, py::arg("liquid_density") = 1000.0,
         py::arg("gas_viscosity") = 1.812e-5, py::arg("liquid_viscosity") = 1e-3,
         py::arg("diameter") = 0.05, py::arg("inclination") = 0.0, py::arg("threads") = 0,
-        py::arg("model") = "td1976", py::arg("surface_tension") = 0.072);
+        py::arg("model") = "td1976", py::arg("surface_tension") = 0.072, py::arg("margins") = false);
 }
