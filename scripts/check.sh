@@ -2,8 +2,8 @@
 # Builds Regmap24 and passes every test: the optimised build with its unit and end-to-end
 # tests, the Python module with its tests, the pip and wheel packages, the Debian package
 # and the manual pages; the build with a shared library; the same C++ tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run of the reply
-# reader, and the tests of threads (the library, regmap24-classify, the Python module) under
+# AddressSanitizer and UndefinedBehaviorSanitizer, bounded fuzzing runs of the reply
+# reader and of the row reader of regmap24-classify, and the tests of threads (the library, regmap24-classify, the Python module) under
 # ThreadSanitizer. Installs what a fresh Debian machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -90,6 +90,17 @@ if ! build/fuzz/fuzz/reply_reader_fuzz -max_total_time=60 -max_len=256 -dict=fuz
   exit 1
 fi
 grep -E '^(Done|stat::new_units_added)' build/fuzz/fuzz.log
+
+echo "== bounded fuzzing of the row reader of regmap24-classify (30 s)"
+mkdir -p build/fuzz/rows_corpus
+if ! build/fuzz/fuzz/row_reader_fuzz -max_total_time=30 -max_len=512 -dict=fuzz/rows.dict \
+    -artifact_prefix=build/fuzz/rows- -print_final_stats=1 build/fuzz/rows_corpus fuzz/rows_corpus \
+    >build/fuzz/rows_fuzz.log 2>&1; then
+  tail -n 60 build/fuzz/rows_fuzz.log
+  echo "check: the row reader fuzzer found a fault (input saved under build/fuzz/)" >&2
+  exit 1
+fi
+grep -E '^(Done|stat::new_units_added)' build/fuzz/rows_fuzz.log
 
 echo "== sanitizer build and tests"
 cmake --preset sanitize >/dev/null
