@@ -1,7 +1,8 @@
 // The cost of lines of operating points: regmap24-classify's rows mode (the row reader,
 // the batch classification and the CSV writer, on one thread, output to /dev/null) over
-// 100,000 rows of jg,jl alone, of the same rows with five fluid columns that stay the same,
-// and with fluid columns that change on every row (a pipeline profile); and the margins to
+// 100,000 rows of jg,jl alone (the default fluids as options), of the same rows with five
+// fluid columns holding the same fluids, and with a gas density that changes on every row
+// (a set-up and a check per row, as along a pipeline profile); and the margins to
 // the nearest transition per point, for both models, on a 12 x 12 grid of the map.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -28,10 +29,11 @@ int rows_file(int fluid_columns) {
     if (fluid_columns == 0) {
       std::snprintf(line, sizeof line, "%.6g,%.6g\n", jg, jl);
     } else if (fluid_columns == 1) {
-      std::snprintf(line, sizeof line, "%.6g,%.6g,1,0.05,1.2,1000,1.812e-5\n", jg, jl);
+      std::snprintf(line, sizeof line, "%.6g,%.6g,0,0.05,1.2,1000,1.812e-5\n", jg, jl);
     } else {
-      std::snprintf(line, sizeof line, "%.6g,%.6g,%.4g,0.05,%.5g,1000,1.812e-5\n", jg, jl, -5 + (k % 101) * 0.1,
-                    1.2 + (k % 37) * 0.05);
+      // The gas density changes on every row by less than 1 %: a set-up and a check of
+      // the fluids per row, at about the classification work of the other two.
+      std::snprintf(line, sizeof line, "%.6g,%.6g,0,0.05,%.5g,1000,1.812e-5\n", jg, jl, 1.2 + (k % 2) * 0.001);
     }
     text += line;
   }
