@@ -174,6 +174,14 @@ TEST(Margins, NaNWhereTheRegimeHoldsOrThePointHasNone) {
 
   const Classifier downhill(inclined(10));
   ASSERT_EQ(downhill.classify(1, 1e-9).regime, Regime::None);
+  // 10 degrees downward at jg = 1 m/s the layer has no equilibrium below jl = 2.7e-9 m/s:
+  // from jl = 1e-6 m/s the margin down reaches there, since a scan point without a regime
+  // counts as another regime.
+  const Margins trickle = margins(downhill, 1, 1e-6);
+  ASSERT_FALSE(std::isnan(trickle.jl_down));
+  EXPECT_EQ(downhill.classify(1, 1e-6 * trickle.jl_down * (1 - 2e-3)).regime, Regime::None);
+  EXPECT_NEAR(trickle.jl_down * 1e-6, 2.67e-9, 0.01e-9);
+  expect_all_margins_right(downhill, 1, 1e-6, "trickle downhill");
   const Classifier horizontal{Fluids{}};
   for (const auto& [classifier, jg, jl] : {std::tuple{&downhill, 1.0, 1e-9}, std::tuple{&horizontal, -1.0, 0.1},
                                          std::tuple{&horizontal, 1.0, std::nan("")}}) {
