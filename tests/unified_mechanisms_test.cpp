@@ -300,11 +300,11 @@ TEST(UnifiedAnnularFilm, HoldupRoundTrip) {
     expect_relative(film_equation_right_side(H, X2_for(H, Y)), film_T(H, X2_for(H, Y)), kTight,
                     "right side");
   }
-  // A dense sweep of thin to thick films, level and downward: wherever the holdup is the
-  // only root it comes back, whichever stretch the solver's bracket search passes through
-  // (it steps by factors of 2 from H ~ X).
+  // A dense sweep of thin to thick films, downward, level and upward: wherever the holdup
+  // is the only root it comes back, whichever way the solver's bracket search steps from
+  // its guess H ~ X (down where gravity holds the film back, Y <= 0; up where Y > 0).
   int single = 0;
-  for (const double Y : {0.0, -10.0, -1e3, -1e5}) {
+  for (const double Y : {-1e5, -1e3, -10.0, 0.0, 10.0, 1e3, 1e5}) {
     for (int i = 0; i <= 400; ++i) {
       const double H = 1e-4 * std::pow(0.97 / 1e-4, i / 400.0);
       const AnnularFilm f = film_state(X2_for(H, Y), Y);
@@ -313,7 +313,7 @@ TEST(UnifiedAnnularFilm, HoldupRoundTrip) {
       expect_relative(f.H, H, 1e-10, "H of the sweep");
     }
   }
-  EXPECT_GT(single, 1000);
+  EXPECT_GT(single, 2000);
 }
 
 TEST(UnifiedAnnularFilm, SmallestOfSeveralRootsIsTaken) {
