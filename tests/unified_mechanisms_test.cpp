@@ -316,6 +316,26 @@ TEST(UnifiedAnnularFilm, HoldupRoundTrip) {
   EXPECT_GT(single, 2000);
 }
 
+// On a grid of X^2 and Y, one root or three: the holdup found is a root where the right
+// side rises through Y (the smallest root always lies on a rising stretch), to a relative
+// 1e-9 of H, whichever stretch and whichever way from its guess the bracket search went.
+TEST(UnifiedAnnularFilm, HoldupIsARisingRootOnAGrid) {
+  int checked = 0;
+  for (int i = 0; i <= 60; ++i) {
+    const double X2 = 1e-8 * std::pow(1e11, i / 60.0);
+    for (int j = -10; j <= 10; ++j) {
+      const double Y = j == 0 ? 0 : (j > 0 ? 1 : -1) * std::pow(10.0, std::abs(j) / 2.0);
+      const AnnularFilm f = film_state(X2, Y);
+      ASSERT_GE(f.roots, 1) << X2 << " " << Y;
+      const double below = film_T(f.H * (1 - 1e-9), X2), above = film_T(f.H * (1 + 1e-9), X2);
+      EXPECT_LE(below, Y) << X2 << " " << Y << " H " << f.H;
+      EXPECT_GE(above, Y) << X2 << " " << Y << " H " << f.H;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 61 * 21);
+}
+
 TEST(UnifiedAnnularFilm, SmallestOfSeveralRootsIsTaken) {
   // X^2 = 1e-4: the right side rises, falls and rises again (its dip needs 3 X^2 below
   // about 1.1e-3). Its local maximum T1 and minimum T2 are found here on a scan.
