@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/region_map.h"
+#include "regmap24/region_map.h"
 #include "regmap24/regmap24.h"
 
 namespace regmap::test {
@@ -54,7 +54,7 @@ TEST_P(RegionGridAgainstCurves, CellsBesideEachCurveHaveTheRegimesOfItsSides) {
   const Fluids fluids = GetParam().fluids;
   const Window window;
   const Map m = trace(fluids, window);
-  const RegionMap map = compute_region_map(fluids, window);
+  const RegionMap map = region_map(fluids, window);
   ASSERT_EQ(map.columns, 800);
   ASSERT_EQ(map.rows, 640);
   const double x0 = std::log10(window.jg_min), y0 = std::log10(window.jl_min);
@@ -233,7 +233,7 @@ TEST(RegionNames, CodeWhereTheNameDoesNotFit) {
 // region around it at least as large as its text (or 0.7 times its code).
 TEST(RegionNames, RealMapsNameEachRegionInsideIt) {
   for (const double slope : {0.0, 10.0, -5.0}) {
-    const RegionMap map = compute_region_map(with(slope), Window{});
+    const RegionMap map = region_map(with(slope), Window{});
     int named = 0;
     for (int c = 0; c < 5; ++c) {
       const RegionName& n = map.names[c];
@@ -302,7 +302,7 @@ TEST(RegionCurves, StateNoteAndReasonOfEachCurve) {
       {"down10_to100", with(10), to100, {{'D', CurveState::OutsideWindow, "", "", ""}}},
   };
   for (const Case& c : cases) {
-    const RegionMap map = compute_region_map(c.fluids, c.window, RegionGridSize{20, 16, 2});
+    const RegionMap map = region_map(c.fluids, c.window, Model::TaitelDukler1976, RegionGridSize{20, 16, 2});
     for (const Want& w : c.wants) {
       const CurveNote& n = map.curves[std::string("ABCD").find(w.curve)];
       EXPECT_EQ(n.name, w.curve);
@@ -318,8 +318,8 @@ TEST(RegionCurves, StateNoteAndReasonOfEachCurve) {
 TEST(RegionMapInput, RefusedValuesThrow) {
   Window w;
   w.jg_max = w.jg_min;
-  EXPECT_THROW(compute_region_map(Fluids{}, w), std::invalid_argument);
-  EXPECT_THROW(compute_region_map(with(95), Window{}), std::invalid_argument);
+  EXPECT_THROW(region_map(Fluids{}, w), std::invalid_argument);
+  EXPECT_THROW(region_map(with(95), Window{}), std::invalid_argument);
 }
 
 }  // namespace
