@@ -250,7 +250,9 @@ TEST(Classify, RefusesVelocitiesAndFluidsTheModelCannotUse) {
       {Fluids{}, nan, 1.0, "jg", "not a finite number"},
       {Fluids{}, 1.0, inf, "jl", "not a finite number"},
       {heavy_gas, 1, 1, "liquid_density", "must be above the gas density"},
-      {vertical, 1, 1, "inclination_deg", "must lie strictly between -90 and 90 degrees"},
+      {vertical, 1, 1, "inclination_deg",
+       "must lie strictly between -90 and 90 for the 1976 model; the unified model (Barnea "
+       "1987) takes any slope from -90 to 90"},
   };
   for (const Case& k : cases) {
     try {
@@ -283,6 +285,7 @@ TEST(Classify, RegimeCodes) {
   EXPECT_STREQ(regime_code(Regime::Intermittent), "I");
   EXPECT_STREQ(regime_code(Regime::Annular), "A");
   EXPECT_STREQ(regime_code(Regime::DispersedBubble), "DB");
+  EXPECT_STREQ(regime_code(Regime::Bubble), "B");
   EXPECT_STREQ(regime_code(Regime::None), "NONE");
 }
 

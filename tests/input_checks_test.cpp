@@ -65,13 +65,14 @@ TEST(InputChecks, FluidValuesRefusedAlikeByMenuAndLibrary) {
        "exclues)\r\n",
        // A NaN is named as what it is, not by the first rule it breaks.
        "gas_viscosity: must be above 0; liquid_viscosity: not a finite number; inclination_deg: "
-       "must lie strictly between -90 and 90 degrees"},
+       "must lie strictly between -90 and 90 for the 1976 model; the unified model (Barnea "
+       "1987) takes any slope from -90 to 90"},
       {{1.2, 1000, 1.812e-5, 1e-3, -0.05, -90},
        "Parametre 5 refuse : le diametre doit etre positif\r\n"
        "Parametre 6 refuse : la pente doit etre comprise entre -90 et +90 degres (bornes "
        "exclues)\r\n",
-       "diameter_m: must be above 0; inclination_deg: must lie strictly between -90 and 90 "
-       "degrees"},
+       "diameter_m: must be above 0; inclination_deg: must lie strictly between -90 and 90 for "
+       "the 1976 model; the unified model (Barnea 1987) takes any slope from -90 to 90"},
       // Derived constants: MU/RHO overflows for the gas, underflows for the liquid.
       {{1e-300, 1000, 1e300, 5e-324, 0.05, 0},
        "Parametre 3 refuse : la viscosite cinematique du gaz (viscosite / masse volumique) "

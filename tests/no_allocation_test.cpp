@@ -99,23 +99,34 @@ TEST(NoAllocation, UnifiedClassificationAllocatesNothing) {
   EXPECT_EQ(during, 0);
 }
 
-// A Classifier's point call and its batch on the calling thread allocate nothing (the pool
-// of the process is started by the first batch, before counting).
+// A Classifier's point call and its batch on the calling thread allocate nothing, for
+// either model, and neither does the batch of points with fluids of their own (vertical
+// pipes and refused fluids among them); the pool of the process is started by the first
+// batch, before counting.
 TEST(NoAllocation, ClassifierAllocatesNothing) {
-  Fluids fluids;
-  fluids.inclination_deg = -3;
-  const Classifier classifier(fluids);
-  double jg[64], jl[64];
-  Classification out[64];
-  for (int i = 0; i < 64; ++i) {
-    jg[i] = 0.005 * std::pow(1e5, i / 63.0);
-    jl[i] = i % 7 == 0 ? -1.0 : 1e-3 * std::pow(1e4, (63 - i) / 63.0);  // some refused
+  for (const Model model : {Model::TaitelDukler1976, Model::Barnea1987}) {
+    Fluids fluids;
+    fluids.inclination_deg = -3;
+    fluids.diameter_m = 0.1;
+    const Classifier classifier(fluids, model);
+    double jg[64], jl[64];
+    Classification out[64];
+    Fluids own[64];
+    for (int i = 0; i < 64; ++i) {
+      jg[i] = 0.005 * std::pow(1e5, i / 63.0);
+      jl[i] = i % 7 == 0 ? -1.0 : 1e-3 * std::pow(1e4, (63 - i) / 63.0);  // some refused
+      own[i] = fluids;
+      own[i].inclination_deg = model == Model::Barnea1987 ? -90.0 + 3 * (i / 8) : 10.0 * (i / 16);
+      if (i % 9 == 4) own[i].surface_tension = 0;  // refused fluids
+    }
+    classifier.classify(jg, jl, out, 1);
+    classify(own, model, jg, jl, out, 1);
+    const long before = allocations.load();
+    for (int i = 0; i < 64; ++i) out[i] = classifier.classify(jg[i], jl[i]);
+    classifier.classify(jg, jl, out, 1);
+    classify(own, model, jg, jl, out, 1);
+    EXPECT_EQ(allocations.load() - before, 0) << static_cast<int>(model);
   }
-  classifier.classify(jg, jl, out, 1);
-  const long before = allocations.load();
-  for (int i = 0; i < 64; ++i) out[i] = classifier.classify(jg[i], jl[i]);
-  classifier.classify(jg, jl, out, 1);
-  EXPECT_EQ(allocations.load() - before, 0);
 }
 
 TEST(NoAllocation, TheCounterSeesAnAllocation) {

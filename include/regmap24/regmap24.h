@@ -1,7 +1,8 @@
 // Regmap24 as a library: the Taitel-Dukler flow-pattern map of gas-liquid flow in a
 // horizontal or inclined pipe, traced with the same routines and in the same order as the
 // interactive program, and the classification of single operating points with the same
-// stratified-flow model.
+// stratified-flow model or with the unified model of Barnea (1987), which holds at any
+// slope from vertical downward to vertical upward.
 //
 // Units are SI except where a name says otherwise (diameter_m is in m, inclination_deg in
 // degrees). The inclination is positive for downward flow, as in the program's menu.
@@ -27,7 +28,10 @@ const char* version() noexcept;
 // The flow-pattern model that a classification uses. Every entry point of the
 // classification takes one, so that another model is one more case, not another API.
 enum class Model {
-  TaitelDukler1976,  // Taitel & Dukler, AIChE J. 22 (1976) 47-55: the map the program traces
+  TaitelDukler1976,  // Taitel & Dukler, AIChE J. 22 (1976) 47-55: the map the program traces;
+                     // inclination strictly between -90 and 90 degrees
+  Barnea1987,        // Barnea, Int. J. Multiphase Flow 13 (1987) 1-12: the unified model,
+                     // any inclination from -90 to 90 degrees; uses the surface tension
 };
 
 // A refusal of the input: each refused field (the C++ name: "gas_density", "diameter_m",
@@ -59,7 +63,10 @@ struct Fluids {
   double gas_viscosity = 1.812e-5;  // dynamic, Pa s, above 0
   double liquid_viscosity = 1e-3;   // dynamic, Pa s, above 0
   double diameter_m = 0.05;         // m, above 0
-  double inclination_deg = 0;       // degrees, strictly between -90 and 90; > 0 downward
+  double inclination_deg = 0;       // degrees, > 0 downward; strictly between -90 and 90
+                                    // for the 1976 model, from -90 to 90 for Barnea1987
+  double surface_tension = 0.072;   // N/m, above 0 (air-water near 20 degC); checked for
+                                    // either model, used by Barnea1987 alone
 };
 
 // The window of the map (superficial velocities, m/s) and its logarithmic grids, anchored
@@ -134,17 +141,27 @@ Map trace(const Fluids& fluids = {}, const Window& window = {});
 
 // ---------------------------------------------------------------- classification
 
-// The regimes of the map; None where a point has no regime (no equilibrium level, or its
-// input was refused).
-enum class Regime { StratifiedSmooth, StratifiedWavy, Intermittent, Annular, DispersedBubble, None };
+// The regimes of the map; Bubble (small bubbles in an upward pipe) only from the unified
+// model; None where a point has no regime (no equilibrium level, or its input was refused).
+enum class Regime {
+  StratifiedSmooth,
+  StratifiedWavy,
+  Intermittent,
+  Annular,
+  DispersedBubble,
+  Bubble,
+  None,
+};
 
-// "SS", "SW", "I", "A", "DB"; "NONE" for Regime::None.
+// "SS", "SW", "I", "A", "DB", "B"; "NONE" for Regime::None.
 const char* regime_code(Regime regime) noexcept;
 
 enum class ClassificationStatus {
   Ok,
   NoEquilibrium,  // the momentum balance of the stratified layers has no root (or the
-                  // model overflows at the point): Regime::None, NaN numbers
+                  // model overflows at the point): Regime::None, NaN numbers. For the
+                  // unified model only where a quantity of the model overflows (a point
+                  // without a stratified equilibrium is still decided by its other steps)
   Refused,        // the point's input was refused (refused_field names it): Regime::None,
                   // NaN numbers; only from the batch calls and Classifier::classify
 };
@@ -161,6 +178,37 @@ enum class ClassificationStatus {
 // stratified is wavy above transition C.
 // A point without a regime (status NoEquilibrium or Refused) has Regime::None and NaN in
 // every number; its friction laws and roots say only what the solve reached.
+//
+// The unified model (Model::Barnea1987) decides in this order, and decided_by says which
+// step gave the regime:
+//   1. dispersed bubble when d_max < min(d_CD, d_CB) and lambda_G <= 0.52;
+//   2. in a pipe that is not vertical, the 1976 classification above at the point (its
+//      fields above are this step's, bit for bit those of Model::TaitelDukler1976; NaN in
+//      a vertical pipe, and where the layer has no equilibrium, roots 0). Where it is
+//      stratified (SS or SW): downward, annular when u_L^2 >= u_L2_threshold (2a); wavy
+//      when the 1976 wave criterion holds or, downward, Fr_L >= 1.5 (2b); else smooth;
+//   3. annular when the film is stable and does not block the pipe: film_H < 2/3,
+//      film_Y < film_Y_threshold and film_H < 0.24;
+//   4. upward only, bubble when D > bubble_D_min, angle_group < angle_limit and
+//      jl > bubble_jl_limit;
+//   5. otherwise intermittent.
+// Every step is evaluated at every point (step 2 except in a vertical pipe), so the
+// quantities of the steps after the deciding one are there too. For the 1976 model the
+// unified fields are NaN and decided_by is DecisionStep::None.
+enum class DecisionStep {
+  None,             // the 1976 model, or a point without a regime
+  DispersedBubble,  // step 1
+  Stratified,       // step 2: smooth or wavy
+  DownwardAnnular,  // step 2: annular by 2a (downward)
+  Film,             // step 3: annular
+  BubbleFlow,       // step 4: bubble
+  Otherwise,        // step 5: intermittent
+};
+
+// "dispersed_bubble", "stratified", "downward_annular", "film", "bubble_flow",
+// "otherwise"; "none" for DecisionStep::None.
+const char* decision_step_name(DecisionStep step) noexcept;
+
 struct Classification {
   static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   ClassificationStatus status = ClassificationStatus::NoEquilibrium;
@@ -183,17 +231,47 @@ struct Classification {
   double K_threshold = kNaN;
   double T = kNaN;  // dispersed-bubble group sqrt(XL D / GCOSBD); dispersed above T_threshold
   double T_threshold = kNaN;
+
+  // ---- the unified model (Model::Barnea1987); NaN for the 1976 model
+  DecisionStep decided_by = DecisionStep::None;
+  // Step 1, dispersed bubble (Barnea, Int. J. Multiphase Flow 12 (1986) 733-744), with
+  // U_M = jg + jl and f_M the Fanning factor at Re_M = rho_L U_M D / mu_L:
+  double lambda_G = kNaN;  // no-slip gas fraction jg / U_M
+  double d_max = kNaN;     // (0.725 + 4.15 lambda_G^1/2) (sigma/rho_L)^3/5 (2 f_M U_M^3/D)^-2/5, m
+  double d_CD = kNaN;      // 2 [0.4 sigma / (delta_rho g)]^1/2: larger bubbles deform, m
+  double d_CB = kNaN;      // (3/8)(rho_L/delta_rho) f_M U_M^2/(g cos theta): larger bubbles
+                           // cream, m; +infinity in a vertical pipe
+  // Step 2 downward (Barnea, Shoham & Taitel, Chem. Eng. Sci. 37 (1982) 735-744), at the
+  // 1976 equilibrium; NaN unless downward, not vertical and with an equilibrium:
+  double u_L = kNaN;             // the liquid's actual velocity in the layer, m/s
+  double u_L2_threshold = kNaN;  // 2a: g D (1 - hl_over_d) cos theta / f_L, m2/s2
+  double Fr_L = kNaN;            // 2b: u_L / (g h_L)^1/2, wavy from 1.5
+  // Step 3, the annular film (Barnea 1986): the smallest holdup root of
+  // Y = (1 + 75 H)/((1 - H)^5/2 H) - X^2/H^3, with X^2 and Y of the superficial gradients
+  // (film_Y = delta_rho g sin theta / (dP/dx)_SG, theta upward: the sign opposite to Y above):
+  double film_H = kNaN;
+  double film_X2 = kNaN;
+  double film_Y = kNaN;
+  double film_Y_threshold = kNaN;  // (2 - 1.5 H) X^2 / (H^3 (1 - 1.5 H)); 0 where H >= 2/3
+  // Step 4, bubble flow (Taitel, Barnea & Dukler, AIChE J. 26 (1980) 345-354; Barnea et
+  // al., Chem. Eng. Sci. 40 (1985) 131-136); NaN unless upward:
+  double bubble_D_min = kNaN;     // 19 [delta_rho sigma / (rho_L^2 g)]^1/2, m
+  double angle_group = kNaN;      // cos theta / sin^2 theta
+  double angle_limit = kNaN;      // (3/4) cos 45deg (U_0^2/g)(0.8 x 1.3^2 / D), U_0 the rise velocity
+  double bubble_jl_limit = kNaN;  // 3 jg - 1.15 [g delta_rho sigma / rho_L^2]^1/4 sin theta, m/s
 };
 
 // Classifies the operating point (jg, jl) (superficial velocities, m/s, both finite and
-// above 0; otherwise InputError, as for fluids that the menus refuse).
+// above 0; otherwise InputError, as for fluids that the menus refuse, a surface tension
+// that is not a finite number above 0, an inclination of +-90 degrees for the 1976 model,
+// or a model that does not exist).
 // Allocates nothing unless it throws.
 Classification classify(const Fluids& fluids, double jg, double jl,
                         Model model = Model::TaitelDukler1976);
 
-// The classification of many points of one case. Built once from the fluids (checked
-// here: InputError for fluids that the menus refuse); then classify may be called from
-// any number of threads at once.
+// The classification of many points of one case with one model. Built once from the
+// fluids (checked here for the model: InputError as for classify above); then classify
+// may be called from any number of threads at once.
 class Classifier {
  public:
   explicit Classifier(const Fluids& fluids, Model model = Model::TaitelDukler1976);

@@ -1,8 +1,9 @@
-// The classification entry points of the library: the input checks, the set-up of the
-// thread's flow model record from the fluids exactly as the program's set-up does it (with
-// the diameter in m), and the classification of points on it, one at a time or in batches
-// shared among the threads of the library's pool. Each thread works on its own record,
-// fresh for each piece of work and fresh again after it.
+// The classification entry points of the library: the input checks, the set-up of one
+// case for the model (for the 1976 model the thread's flow model record, exactly as the
+// program's set-up writes it with the diameter in m; for the unified model its conditions,
+// which hold that record too), and the classification of points on it, one at a time or in
+// batches shared among the threads of the library's pool. Each thread works on its own
+// record, fresh for each piece of work and fresh again after it.
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "model/setup.h"
 #include "regmap24/regmap24.h"
 #include "transitions/classification.h"
+#include "unified/unified_model.h"
 
 namespace regmap {
 
@@ -43,24 +45,90 @@ void set_up_record(const Fluids& fluids) noexcept {
   set_up_gravity_and_laws();
 }
 
-// One point on the thread's record, set up for the fluids of `model`.
-Classification classify_on_record(Model model, double jg, double jl) noexcept {
-  if (const char* reason = velocity_refusal(jg)) return refused("jg", reason);
-  if (const char* reason = velocity_refusal(jl)) return refused("jl", reason);
-  switch (model) {
-    case Model::TaitelDukler1976:
-      return classify_point(jg, jl);
+Regime public_regime(unified::UnifiedRegime regime) noexcept {
+  switch (regime) {
+    case unified::UnifiedRegime::StratifiedSmooth: return Regime::StratifiedSmooth;
+    case unified::UnifiedRegime::StratifiedWavy: return Regime::StratifiedWavy;
+    case unified::UnifiedRegime::Intermittent: return Regime::Intermittent;
+    case unified::UnifiedRegime::Annular: return Regime::Annular;
+    case unified::UnifiedRegime::DispersedBubble: return Regime::DispersedBubble;
+    case unified::UnifiedRegime::Bubble: return Regime::Bubble;
   }
-  return refused("model", "unknown model");
+  return Regime::None;
 }
 
-void require_model(Model model) {
-  switch (model) {
-    case Model::TaitelDukler1976:
-      return;
+DecisionStep public_step(unified::DecidedBy step) noexcept {
+  switch (step) {
+    case unified::DecidedBy::DispersedBubble: return DecisionStep::DispersedBubble;
+    case unified::DecidedBy::Stratified: return DecisionStep::Stratified;
+    case unified::DecidedBy::DownwardAnnular: return DecisionStep::DownwardAnnular;
+    case unified::DecidedBy::Film: return DecisionStep::Film;
+    case unified::DecidedBy::BubbleFlow: return DecisionStep::BubbleFlow;
+    case unified::DecidedBy::Otherwise: return DecisionStep::Otherwise;
   }
-  throw InputError("model", "unknown model");
+  return DecisionStep::None;
 }
+
+// The unified model's result in the public record: the stratified step's 1976 result in
+// the 1976 fields (a fresh record, NaN, where the step did not run), the unified regime,
+// the deciding step and the quantities of every step.
+Classification unified_classification(const unified::UnifiedResult& r) noexcept {
+  if (r.status != unified::UnifiedStatus::Ok) return Classification{};
+  Classification c;
+  if (r.stratified.evaluated) c = r.stratified.taitel_dukler;
+  c.status = ClassificationStatus::Ok;
+  c.regime = public_regime(r.regime);
+  c.decided_by = public_step(r.decided_by);
+  c.lambda_G = r.dispersed.gas_fraction;
+  c.d_max = r.dispersed.d_max;
+  c.d_CD = r.dispersed.d_cd;
+  c.d_CB = r.dispersed.d_cb;
+  if (r.stratified.downward_evaluated) {
+    c.u_L = r.stratified.downward.liquid_velocity;
+    c.u_L2_threshold = r.stratified.downward.annular_threshold;
+    c.Fr_L = r.stratified.downward.froude;
+  }
+  c.film_H = r.film.H;
+  c.film_X2 = r.film.X2;
+  c.film_Y = r.film.Y;
+  c.film_Y_threshold = r.film.instability_threshold;
+  if (r.bubble.upward) {
+    c.bubble_D_min = r.bubble.minimum_diameter;
+    c.angle_group = r.bubble.angle_group;
+    c.angle_limit = r.bubble.angle_limit;
+    c.bubble_jl_limit = r.bubble.liquid_limit;
+  }
+  return c;
+}
+
+// One case set up for one model on the calling thread: for the 1976 model the thread's
+// flow model record, for the unified model its conditions (whose stratified record each
+// point copies into the thread's record). The fluids must have passed the model's checks.
+class CaseOnThread {
+ public:
+  explicit CaseOnThread(Model model) noexcept : model_(model) {}
+
+  void set_up(const Fluids& fluids) noexcept {
+    if (model_ == Model::Barnea1987) {
+      conditions_ = unified::set_up(unified_case(fluids));
+    } else {
+      set_up_record(fluids);
+    }
+  }
+
+  Classification classify(double jg, double jl) const noexcept {
+    if (const char* reason = velocity_refusal(jg)) return refused("jg", reason);
+    if (const char* reason = velocity_refusal(jl)) return refused("jl", reason);
+    if (model_ == Model::Barnea1987) {
+      return unified_classification(unified::classify_point(conditions_, jg, jl));
+    }
+    return classify_point(jg, jl);
+  }
+
+ private:
+  Model model_;
+  unified::Conditions conditions_;
+};
 
 void require_same_length(std::size_t a, std::size_t b, std::size_t c) {
   if (a != b || a != c) {
@@ -84,13 +152,27 @@ const char* regime_code(Regime regime) noexcept {
     case Regime::Intermittent: return "I";
     case Regime::Annular: return "A";
     case Regime::DispersedBubble: return "DB";
+    case Regime::Bubble: return "B";
     case Regime::None: return "NONE";
   }
   return "?";
 }
 
+const char* decision_step_name(DecisionStep step) noexcept {
+  switch (step) {
+    case DecisionStep::None: return "none";
+    case DecisionStep::DispersedBubble: return "dispersed_bubble";
+    case DecisionStep::Stratified: return "stratified";
+    case DecisionStep::DownwardAnnular: return "downward_annular";
+    case DecisionStep::Film: return "film";
+    case DecisionStep::BubbleFlow: return "bubble_flow";
+    case DecisionStep::Otherwise: return "otherwise";
+  }
+  return "?";
+}
+
 void set_up_classification(const Fluids& fluids) {
-  require_usable(fluids);
+  require_usable(fluids, Model::TaitelDukler1976);
   set_up_record(fluids);
 }
 
@@ -98,21 +180,22 @@ Classification classify(const Fluids& fluids, double jg, double jl, Model model)
   require_model(model);
   if (const char* reason = velocity_refusal(jg)) throw InputError("jg", reason);
   if (const char* reason = velocity_refusal(jl)) throw InputError("jl", reason);
-  require_usable(fluids);
+  require_usable(fluids, model);
   const ThreadRecord record;
-  set_up_record(fluids);
-  return classify_on_record(model, jg, jl);
+  CaseOnThread on_thread(model);
+  on_thread.set_up(fluids);
+  return on_thread.classify(jg, jl);
 }
 
 Classifier::Classifier(const Fluids& fluids, Model model) : fluids_(fluids), model_(model) {
-  require_model(model);
-  require_usable(fluids);
+  require_usable(fluids, model);
 }
 
 Classification Classifier::classify(double jg, double jl) const noexcept {
   const ThreadRecord record;
-  set_up_record(fluids_);
-  return classify_on_record(model_, jg, jl);
+  CaseOnThread on_thread(model_);
+  on_thread.set_up(fluids_);
+  return on_thread.classify(jg, jl);
 }
 
 void Classifier::classify(std::span<const double> jg, std::span<const double> jl,
@@ -121,9 +204,10 @@ void Classifier::classify(std::span<const double> jg, std::span<const double> jl
   ThreadPool::shared().run(jg.size(), threads, kBlockPoints,
                            [this, jg, jl, out](std::size_t begin, std::size_t end) {
                              const ThreadRecord record;
-                             set_up_record(fluids_);
+                             CaseOnThread on_thread(model_);
+                             on_thread.set_up(fluids_);
                              for (std::size_t i = begin; i < end; ++i) {
-                               out[i] = classify_on_record(model_, jg[i], jl[i]);
+                               out[i] = on_thread.classify(jg[i], jl[i]);
                              }
                            });
 }
@@ -141,6 +225,7 @@ void classify(std::span<const Fluids> fluids, Model model, std::span<const doubl
       jg.size(), threads, kBlockPoints,
       [fluids, model, jg, jl, out](std::size_t begin, std::size_t end) {
         const ThreadRecord record;
+        CaseOnThread on_thread(model);
         const Fluids* current = nullptr;  // the fluids the record is set up for
         const char* field = nullptr;      // their refusal, when refused
         const char* reason = nullptr;
@@ -148,9 +233,9 @@ void classify(std::span<const Fluids> fluids, Model model, std::span<const doubl
           if (current == nullptr || !same_fluids(*current, fluids[i])) {
             current = &fluids[i];
             field = reason = nullptr;
-            if (!first_refusal(*current, field, reason)) set_up_record(*current);
+            if (!first_refusal(*current, model, field, reason)) on_thread.set_up(*current);
           }
-          out[i] = field != nullptr ? refused(field, reason) : classify_on_record(model, jg[i], jl[i]);
+          out[i] = field != nullptr ? refused(field, reason) : on_thread.classify(jg[i], jl[i]);
         }
       });
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/input_rules.h"
+#include "unified/conventions.h"
 
 namespace regmap {
 
@@ -16,6 +17,15 @@ constexpr const char* kFluidFields[6] = {"gas_density",      "liquid_density", "
 constexpr const char* kWindowFields[6] = {"jg_min", "jg_max",
                                           "jl_min", "jl_max",
                                           "points_per_decade_gas", "points_per_decade_liquid"};
+
+constexpr const char* kSurfaceTensionField = "surface_tension";
+
+// The inclination's reasons: the 1976 model divides by cos(inclination), the unified model
+// has no stratified step in a vertical pipe.
+constexpr const char* kInclination1976 =
+    "must lie strictly between -90 and 90 for the 1976 model; the unified model (Barnea 1987) "
+    "takes any slope from -90 to 90";
+constexpr const char* kInclinationUnified = "must lie from -90 to 90 degrees";
 
 const char* english_reason(const Refusal& r) {
   switch (r.rule) {
@@ -59,6 +69,20 @@ const char* reason_for(const Refusal& r, double value) {
   return english_reason(r);
 }
 
+// The same for a fluid value under `model`, whose inclination rule differs.
+const char* fluid_reason_for(const Refusal& r, double value, Model model) {
+  if (!std::isfinite(value)) return "not a finite number";
+  if (r.rule == InputRule::InclinationBetweenLimits) {
+    return model == Model::Barnea1987 ? kInclinationUnified : kInclination1976;
+  }
+  return english_reason(r);
+}
+
+const char* surface_tension_refusal(double sigma) {
+  if (unified::usable_surface_tension(sigma)) return nullptr;
+  return std::isfinite(sigma) ? "must be above 0" : "not a finite number";
+}
+
 void require_none(const Refusals& refusals, const double values[6], const char* const fields[6]) {
   if (refusals.empty()) return;
   std::vector<InputError::Refusal> list;
@@ -67,6 +91,12 @@ void require_none(const Refusals& refusals, const double values[6], const char* 
     list.push_back({fields[r.item - 1], reason_for(r, values[r.item - 1])});
   }
   throw InputError(std::move(list));
+}
+
+// The menu's refusals of the fluids under the model's rules.
+Refusals model_refusals(const Fluids& fluids, Model model, const double values[6]) {
+  return model == Model::Barnea1987 ? unified::case_refusals(unified_case(fluids))
+                                    : fluid_refusals(values, DiameterUnit::Metre);
 }
 
 std::string joined(const std::vector<InputError::Refusal>& refusals) {
@@ -88,14 +118,43 @@ InputError::InputError(std::vector<Refusal> refusals)
   if (refusals_.empty()) refusals_.push_back({"", ""});
 }
 
-bool first_refusal(const Fluids& fluids, const char*& field, const char*& reason) noexcept {
+unified::Case unified_case(const Fluids& f) noexcept {
+  unified::Case c;
+  c.gas_density = f.gas_density;
+  c.liquid_density = f.liquid_density;
+  c.gas_viscosity = f.gas_viscosity;
+  c.liquid_viscosity = f.liquid_viscosity;
+  c.diameter_m = f.diameter_m;
+  c.inclination_deg = f.inclination_deg;
+  c.surface_tension = f.surface_tension;
+  return c;
+}
+
+bool first_refusal(const Fluids& fluids, Model model, const char*& field,
+                   const char*& reason) noexcept {
   double v[6];
   fluid_values(fluids, v);
-  const Refusals refusals = fluid_refusals(v, DiameterUnit::Metre);
-  if (refusals.empty()) return false;
-  field = kFluidFields[refusals.list[0].item - 1];
-  reason = reason_for(refusals.list[0], v[refusals.list[0].item - 1]);
-  return true;
+  const Refusals refusals = model_refusals(fluids, model, v);
+  if (!refusals.empty()) {
+    field = kFluidFields[refusals.list[0].item - 1];
+    reason = fluid_reason_for(refusals.list[0], v[refusals.list[0].item - 1], model);
+    return true;
+  }
+  if (const char* why = surface_tension_refusal(fluids.surface_tension)) {
+    field = kSurfaceTensionField;
+    reason = why;
+    return true;
+  }
+  return false;
+}
+
+void require_model(Model model) {
+  switch (model) {
+    case Model::TaitelDukler1976:
+    case Model::Barnea1987:
+      return;
+  }
+  throw InputError("model", "not a model of the library");
 }
 
 const char* velocity_refusal(double v) noexcept {
@@ -122,10 +181,20 @@ void window_values(const Window& w, double v[6]) {
   v[5] = w.points_per_decade_liquid;
 }
 
-void require_usable(const Fluids& fluids) {
+void require_usable(const Fluids& fluids, Model model) {
+  require_model(model);
   double v[6];
   fluid_values(fluids, v);
-  require_none(fluid_refusals(v, DiameterUnit::Metre), v, kFluidFields);
+  const Refusals refusals = model_refusals(fluids, model, v);
+  std::vector<InputError::Refusal> list;
+  for (int i = 0; i < refusals.count; ++i) {
+    const Refusal& r = refusals.list[i];
+    list.push_back({kFluidFields[r.item - 1], fluid_reason_for(r, v[r.item - 1], model)});
+  }
+  if (const char* why = surface_tension_refusal(fluids.surface_tension)) {
+    list.push_back({kSurfaceTensionField, why});
+  }
+  if (!list.empty()) throw InputError(std::move(list));
 }
 
 void require_usable(const Window& window) {

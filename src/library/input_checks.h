@@ -3,21 +3,33 @@
 #pragma once
 
 #include "regmap24/regmap24.h"
+#include "unified/conventions.h"
 
 namespace regmap {
 
-// Throws InputError naming every refused field of `fluids` with its reason.
-void require_usable(const Fluids& fluids);
+// Throws InputError naming every refused field of `fluids` with its reason, by the rules
+// of `model`: the menu's rules for the 1976 model (the map traced by trace() is that
+// model's); for the unified model the same rules except that the inclination may be
+// exactly +-90 degrees (unified::case_refusals). For either model the surface tension
+// must be a finite number above 0; it is checked after the menu's fields.
+void require_usable(const Fluids& fluids, Model model = Model::TaitelDukler1976);
 // The same for the map window.
 void require_usable(const Window& window);
 
 // The first refused field of `fluids` and its reason (static strings), without throwing;
 // false when the fluids are usable. Allocates nothing.
-bool first_refusal(const Fluids& fluids, const char*& field, const char*& reason) noexcept;
+bool first_refusal(const Fluids& fluids, Model model, const char*& field,
+                   const char*& reason) noexcept;
+
+// Throws InputError ("model") for a value that is not a Model.
+void require_model(Model model);
 
 // A superficial velocity that a classification takes: finite and above 0. Otherwise the
 // reason (a static string).
 const char* velocity_refusal(double v) noexcept;
+
+// The fluids as the unified model's case (the same fields, one for one).
+unified::Case unified_case(const Fluids& fluids) noexcept;
 
 // The fluid and window values in the order of the program's menus (diameter in m).
 void fluid_values(const Fluids& fluids, double values[6]);

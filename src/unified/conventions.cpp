@@ -50,19 +50,39 @@ const char* reason(InputRule rule) {
   throw std::invalid_argument(std::string(field) + ": " + why);
 }
 
+bool is_vertical(const Case& c) { return c.inclination_deg == 90 || c.inclination_deg == -90; }
+
+// The menu values of the case, the inclination of a vertical pipe taken as 0.
+void menu_values(const Case& c, double PFLU[6]) {
+  PFLU[0] = c.gas_density;
+  PFLU[1] = c.liquid_density;
+  PFLU[2] = c.gas_viscosity;
+  PFLU[3] = c.liquid_viscosity;
+  PFLU[4] = c.diameter_m;
+  PFLU[5] = is_vertical(c) ? 0 : c.inclination_deg;
+}
+
 }  // namespace
 
-Conditions set_up(const Case& c) {
+Refusals case_refusals(const Case& c) noexcept {
   // Exactly vertical: the 1976 model's rules (strictly between -90 and 90) are checked on a
   // horizontal pipe of the same fluids, and the stratified record is left unused.
-  const bool vertical = c.inclination_deg == 90 || c.inclination_deg == -90;
-  const double PFLU[6] = {c.gas_density,      c.liquid_density, c.gas_viscosity,
-                          c.liquid_viscosity, c.diameter_m,     vertical ? 0 : c.inclination_deg};
-  const Refusals refusals = fluid_refusals(PFLU, DiameterUnit::Metre);
+  double PFLU[6];
+  menu_values(c, PFLU);
+  return fluid_refusals(PFLU, DiameterUnit::Metre);
+}
+
+bool usable_surface_tension(double sigma) noexcept { return std::isfinite(sigma) && sigma > 0; }
+
+Conditions set_up(const Case& c) {
+  const Refusals refusals = case_refusals(c);
   if (!refusals.empty()) refuse(field_name(refusals.list[0].item), reason(refusals.list[0].rule));
-  if (!(std::isfinite(c.surface_tension) && c.surface_tension > 0)) {
+  if (!usable_surface_tension(c.surface_tension)) {
     refuse("surface_tension", "must be a finite number above 0");
   }
+  const bool vertical = is_vertical(c);
+  double PFLU[6];
+  menu_values(c, PFLU);
 
   Conditions k;
   k.rho_l = c.liquid_density;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/flow_state.h"
+#include "model/input_rules.h"
 
 namespace regmap::unified {
 
@@ -49,11 +50,19 @@ struct Conditions {
   FlowModelState stratified_record;
 };
 
+// The rules of the map's fluid menu that the case breaks (items 1 to 6 in menu order, the
+// diameter in m), with one difference: an inclination of exactly +-90 degrees is a case of
+// the unified model, so a vertical pipe is checked as if it were horizontal (its derived
+// constants are then the same as a horizontal pipe's). Allocates nothing.
+Refusals case_refusals(const Case& c) noexcept;
+
+// A surface tension the model takes: a finite number above 0.
+bool usable_surface_tension(double sigma) noexcept;
+
 // Checks the case and derives its conditions. Throws std::invalid_argument
 // "<field>: <reason>" naming the first refused field, with the field names of Case: the
-// rules of the map's fluid menu (densities, viscosities, diameter and the run constants
-// derived from them), except that the inclination may be exactly +-90 degrees; and a
-// surface tension that is a finite number above 0.
+// rules of case_refusals and usable_surface_tension. The library checks the same rules
+// first and reports them as regmap::InputError, so that there set_up never throws.
 Conditions set_up(const Case& c);
 
 // The Fanning friction factor of a smooth pipe at the Reynolds number, by the 1976
