@@ -245,6 +245,7 @@ bool is_png(const std::string& bytes) {
 const char* model_option_name(Model model) noexcept {
   switch (model) {
     case Model::TaitelDukler1976: return "td1976";
+    case Model::Barnea1987: return "barnea1987";
   }
   return "td1976";
 }
@@ -260,6 +261,7 @@ std::string picture_case_text(const Fluids& fluids, Model model) {
   text += "cas_model = \"";
   text += model_option_name(model);
   text += "\"\r\n";
+  assign(text, "cas_sigma", fluids.surface_tension);
   return text;
 }
 

@@ -140,6 +140,7 @@ int region_code(Regime regime) noexcept {
     case Regime::Intermittent: return 2;
     case Regime::Annular: return 3;
     case Regime::DispersedBubble: return 4;
+    case Regime::Bubble: return 5;
     case Regime::None: break;
   }
   return kNoRegime;
