@@ -287,13 +287,161 @@ TEST_F(ClassifyCommand, HelpAndVersion) {
   const CommandRun help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--gas-density", "--liquid-density", "--gas-viscosity", "--liquid-viscosity",
-                             "--diameter", "--inclination", "--case", "--grid", "--plp", "--points-per-decade",
-                             "--csv", "--threads"}) {
+                             "--diameter", "--inclination", "--surface-tension", "--model", "--case", "--grid",
+                             "--plp", "--points-per-decade", "--csv", "--threads"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const CommandRun version = run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("regmap24-classify ") + regmap::version() + "\n");
+}
+
+// ---------------------------------------------------------------- the unified model
+
+constexpr const char* kUnifiedHeader =
+    "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law,decided_by,lambda_G,d_max,d_CD,d_CB,"
+    "u_L,u_L2_threshold,Fr_L,film_H,film_X2,film_Y,film_Y_threshold,bubble_D_min,angle_group,"
+    "angle_limit,bubble_jl_limit";
+
+// A field holds the number, read back to the very double, or is empty where the library
+// gives NaN or an infinity.
+void expect_field(const std::string& field, double value, const std::string& where) {
+  if (std::isfinite(value)) {
+    EXPECT_EQ(number(field), value) << where;
+  } else {
+    EXPECT_EQ(field, "") << where;
+  }
+}
+
+// Each CSV row of the unified model holds the library's Model::Barnea1987 result.
+void expect_unified_rows_match_library(const std::vector<std::string>& rows, const Fluids& fluids) {
+  for (const std::string& row : rows) {
+    const std::vector<std::string> f = fields_of(row);
+    ASSERT_EQ(f.size(), 27u) << row;
+    const Classification c = classify(fluids, number(f[0]), number(f[1]), Model::Barnea1987);
+    ASSERT_EQ(c.status, ClassificationStatus::Ok) << row;
+    EXPECT_EQ(f[2], regime_code(c.regime)) << row;
+    const double td[6] = {c.hl_over_d, c.X, c.Y, c.F, c.K, c.T};
+    for (int i = 0; i < 6; ++i) expect_field(f[3 + i], td[i], row + " column " + std::to_string(4 + i));
+    const bool layer = !std::isnan(c.hl_over_d);
+    EXPECT_EQ(f[9], !layer ? "" : c.gas_law == FrictionLaw::Turbulent ? "T" : "L") << row;
+    EXPECT_EQ(f[10], !layer ? "" : c.liquid_law == FrictionLaw::Turbulent ? "T" : "L") << row;
+    EXPECT_EQ(f[11], decision_step_name(c.decided_by)) << row;
+    const double unified[15] = {c.lambda_G, c.d_max, c.d_CD, c.d_CB, c.u_L, c.u_L2_threshold, c.Fr_L, c.film_H,
+                                c.film_X2, c.film_Y, c.film_Y_threshold, c.bubble_D_min, c.angle_group,
+                                c.angle_limit, c.bubble_jl_limit};
+    for (int i = 0; i < 15; ++i) expect_field(f[12 + i], unified[i], row + " column " + std::to_string(13 + i));
+  }
+}
+
+// --model barnea1987 in rows mode: its header, its columns holding the library's numbers,
+// the points of its anchors (a vertical pipe too, whose 1976 columns and d_CB are empty),
+// and --surface-tension reaching the model; --model td1976 is the default's bytes.
+TEST_F(ClassifyCommand, UnifiedModelRows) {
+  const std::string rows = "jg,jl\n0.5,0.01\n5,0.01\n40,0.01\n1,0.5\n0.2,6\n0.05,0.2\n";
+  struct Slope {
+    std::vector<std::string> args;
+    Fluids fluids;
+    std::vector<std::string> regimes;
+  };
+  Fluids vertical;
+  vertical.inclination_deg = -90;
+  vertical.diameter_m = 0.1;
+  Fluids down;
+  down.inclination_deg = 5;
+  down.surface_tension = 0.03;
+  const Slope slopes[] = {
+      {{}, Fluids{}, {"SS", "SW", "A", "I", "DB", "I"}},
+      {{"--inclination", "-90", "--diameter", "0.1"}, vertical, {"I", "I", "A", "I", "DB", "B"}},
+      {{"--inclination", "5", "--surface-tension", "0.03"}, down, {}},
+  };
+  for (const Slope& slope : slopes) {
+    std::vector<std::string> args = slope.args;
+    args.insert(args.end(), {"--model", "barnea1987"});
+    const CommandRun r = run(args, rows);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 7u) << r.out;
+    EXPECT_EQ(lines[0], kUnifiedHeader);
+    expect_unified_rows_match_library({lines.begin() + 1, lines.end()}, slope.fluids);
+    for (std::size_t i = 0; i < slope.regimes.size(); ++i) {
+      EXPECT_EQ(fields_of(lines[1 + i])[2], slope.regimes[i]) << lines[1 + i];
+    }
+    EXPECT_EQ(r.out.find("nan"), std::string::npos);
+    EXPECT_EQ(r.out.find("inf"), std::string::npos);
+  }
+  const CommandRun td = run({"--model", "td1976"}, rows);
+  EXPECT_EQ(td.status, 0) << td.err;
+  EXPECT_EQ(td.out, run({}, rows).out);
+}
+
+// Grid mode with the unified model: the codes (5 for bubble) of the library's regimes in
+// a vertical upward pipe, and --csv with the unified columns.
+TEST_F(ClassifyCommand, UnifiedModelGrid) {
+  Fluids fluids;
+  fluids.inclination_deg = -90;
+  fluids.diameter_m = 0.1;
+  const std::vector<std::string> args = {"--grid", "--model", "barnea1987", "--inclination", "-90", "--diameter", "0.1",
+                                         "--jg-min", "0.001", "--jg-max", "100", "--jl-min", "0.001", "--jl-max", "10",
+                                         "--points-per-decade", "3"};
+  const CommandRun r = run(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = lines_of(r.out);
+  ASSERT_EQ(lines.size(), 1 + 13u * 17u);
+  EXPECT_EQ(lines[0].substr(0, 50), "# jg jl code (0 SS, 1 SW, 2 I, 3 A, 4 DB, 5 B, -1 ");
+  const char* const codes[] = {"0", "1", "2", "3", "4", "5"};
+  int bubble = 0;
+  for (int j = 0; j < 13; ++j) {
+    for (int i = 0; i < 16; ++i) {
+      const std::vector<std::string> f = fields_of(lines[1 + j * 17 + i], ' ');
+      ASSERT_EQ(f.size(), 3u);
+      const Classification c = classify(fluids, number(f[0]), number(f[1]), Model::Barnea1987);
+      EXPECT_EQ(f[2], codes[static_cast<int>(c.regime)]) << lines[1 + j * 17 + i];
+      bubble += f[2] == "5";
+    }
+  }
+  EXPECT_GT(bubble, 0);
+  std::vector<std::string> csv_args = args;
+  csv_args.push_back("--csv");
+  const CommandRun csv = run(csv_args);
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  const std::vector<std::string> rows = lines_of(csv.out);
+  ASSERT_EQ(rows.size(), 1 + 13u * 16u);
+  EXPECT_EQ(rows[0], kUnifiedHeader);
+  expect_unified_rows_match_library({rows.begin() + 1, rows.end()}, fluids);
+}
+
+// Bad input of either model: a clear message naming the field or the option, status 2 and
+// no row written.
+TEST_F(ClassifyCommand, UnifiedModelBadInput) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--model", "barnea"}, "--model: unknown model 'barnea' (td1976 or barnea1987)"},
+      {{"--model", "TD1976"}, "--model: unknown model 'TD1976'"},
+      {{"--model", ""}, "--model: unknown model ''"},
+      {{"--model"}, "Usage"},
+      {{"--surface-tension", "0"}, "surface_tension: must be above 0"},
+      {{"--surface-tension", "-0.07", "--model", "barnea1987"}, "surface_tension: must be above 0"},
+      {{"--surface-tension", "nan", "--model", "barnea1987"}, "--surface-tension: not a finite number"},
+      {{"--surface-tension", "inf"}, "--surface-tension: not a finite number"},
+      {{"--inclination", "90"}, "the unified model (Barnea 1987) takes any slope from -90 to 90"},
+      {{"--inclination", "-90", "--model", "td1976"}, "inclination_deg: must lie strictly between -90 and 90"},
+      {{"--inclination", "91", "--model", "barnea1987"}, "inclination_deg: must lie from -90 to 90 degrees"},
+      {{"--grid", "--model", "x"}, "--model: unknown model 'x'"},
+      {{"--grid", "--model", "barnea1987", "--surface-tension", "0"}, "surface_tension: must be above 0"},
+  };
+  for (const Case& k : cases) {
+    const CommandRun r = run(k.args, "1,1\n");
+    EXPECT_EQ(r.status, 2) << k.args[0] << " " << k.says;
+    EXPECT_EQ(r.out.find("1,1,"), std::string::npos) << k.says;
+    EXPECT_NE(r.err.find(k.says), std::string::npos) << k.says << ": " << r.err;
+  }
+  // Vertical is a case of the unified model.
+  const CommandRun vertical = run({"--inclination", "90", "--model", "barnea1987"}, "1,1\n");
+  EXPECT_EQ(vertical.status, 0) << vertical.err;
 }
 
 // The grid of the window: a comment, then for each JL (rising) the JG values (rising), one

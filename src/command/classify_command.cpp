@@ -82,8 +82,11 @@ int classify_grid(const Classifier& classifier, const Window& w, double density,
   if (!make_axis(w.jg_min, w.jg_max, density, "jg", g) || !make_axis(w.jl_min, w.jl_max, density, "jl", l)) {
     return kBadInput;
   }
+  const Model model = classifier.model();
   if (csv) {
-    out.put(kCsvHeader);
+    out.put(csv_header(model));
+  } else if (model == Model::Barnea1987) {
+    out.put(std::string_view("# jg jl code (0 SS, 1 SW, 2 I, 3 A, 4 DB, 5 B, -1 no value); unified model (Barnea 1987); JL rows, JG rising\n"));
   } else {
     out.put(std::string_view("# jg jl code (0 SS, 1 SW, 2 I, 3 A, 4 DB, -1 no equilibrium); JL rows, JG rising\n"));
   }
@@ -96,7 +99,7 @@ int classify_grid(const Classifier& classifier, const Window& w, double density,
     classifier.classify(jg, jl, result, threads);
     for (std::size_t i = 0; i < columns; ++i) {
       if (csv) {
-        write_csv_row(out, jg[i], jl[i], result[i]);
+        write_csv_row(out, jg[i], jl[i], result[i], model);
       } else {
         out.put(jg[i]);
         out.put(' ');
@@ -117,11 +120,14 @@ int run_classify_command(int argc, char** argv) {
   CLI::App app{
       "Classifies gas-liquid operating points into the regimes of the Taitel-Dukler map "
       "(SS stratified smooth, SW stratified wavy, I intermittent, A annular, DB dispersed "
-      "bubble) with the stratified-flow model that Regmap24 traces the map with.\n"
+      "bubble) with the stratified-flow model that Regmap24 traces the map with, or, with "
+      "--model barnea1987, of the unified model of Barnea (1987), at any slope from -90 to "
+      "90 degrees (also B, bubble, upward).\n"
       "Rows mode (default): reads jg,jl rows (superficial velocities, m/s; CSV, optional "
       "header jg,jl, '#' comments) from FILE or standard input and writes CSV: "
       "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law (NONE where the momentum "
-      "balance has no root).\n"
+      "balance has no root); barnea1987 adds decided_by and the quantities of its steps "
+      "(empty where not evaluated).\n"
       "Grid mode (--grid): classifies a logarithmic grid of the map window (the map menu's, "
       "or of --plp FILE) and writes \"jg jl code\" lines for gnuplot.",
       kName};
@@ -138,6 +144,14 @@ int run_classify_command(int argc, char** argv) {
   CLI::Option* o_mu_l = app.add_option("--liquid-viscosity", mu_l, "Liquid dynamic viscosity, Pa s")->capture_default_str();
   CLI::Option* o_d = app.add_option("--diameter", diameter, "Pipe diameter, m")->capture_default_str();
   CLI::Option* o_incl = app.add_option("--inclination", incl, "Inclination, degrees, positive for downward flow")->capture_default_str();
+  double sigma = fluids.surface_tension;
+  CLI::Option* o_sigma =
+      app.add_option("--surface-tension", sigma, "Surface tension, N/m (used by the unified model)")->capture_default_str();
+  std::string model_name = "td1976";
+  app.add_option("--model", model_name,
+                 "Flow-pattern model: td1976 (Taitel & Dukler 1976, the map of Regmap24) or barnea1987 "
+                 "(Barnea's unified model, any slope)")
+      ->capture_default_str();
 
   std::string input = "-";
   CLI::Option* o_file = app.add_option("file", input, "Input rows (rows mode); - or none for standard input");
@@ -185,6 +199,7 @@ int run_classify_command(int argc, char** argv) {
   const std::pair<CLI::Option*, const double*> numbers[] = {
       {o_rho_g, &rho_g},         {o_rho_l, &rho_l},         {o_mu_g, &mu_g},
       {o_mu_l, &mu_l},           {o_d, &diameter},          {o_incl, &incl},
+      {o_sigma, &sigma},
       {o_jg_min, &window.jg_min}, {o_jg_max, &window.jg_max}, {o_jl_min, &window.jl_min},
       {o_jl_max, &window.jl_max}, {o_density, &density}};
   for (const auto& [option, value] : numbers) {
@@ -192,6 +207,13 @@ int run_classify_command(int argc, char** argv) {
       error_line(option->get_name() + ": not a finite number");
       return kBadInput;
     }
+  }
+  Model model = Model::TaitelDukler1976;
+  if (model_name == "barnea1987") {
+    model = Model::Barnea1987;
+  } else if (model_name != "td1976") {
+    error_line("--model: unknown model '" + model_name + "' (td1976 or barnea1987)");
+    return kBadInput;
   }
   // The options of one mode are refused in the other, rather than silently ignored.
   if (grid) {
@@ -230,8 +252,9 @@ int run_classify_command(int argc, char** argv) {
     if (o_mu_l->count() > 0) fluids.liquid_viscosity = mu_l;
     if (o_d->count() > 0) fluids.diameter_m = diameter;
     if (o_incl->count() > 0) fluids.inclination_deg = incl;
+    if (o_sigma->count() > 0) fluids.surface_tension = sigma;
     // Fluids that the model cannot use are refused before any row is read.
-    const Classifier classifier(fluids, Model::TaitelDukler1976);
+    const Classifier classifier(fluids, model);
 
     if (grid) {
       // The window of the map menu, or of a range file when one is named; options override.

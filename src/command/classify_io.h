@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <sys/types.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -88,33 +89,67 @@ class OutputBuffer {
   int error_ = 0;
 };
 
-// The header and the rows of the CSV output.
+// The header and the rows of the CSV output. The unified model (Barnea 1987) adds the
+// columns of its own quantities after those of the 1976 model, which hold its stratified
+// step (empty in a vertical pipe and where the layer has no equilibrium).
 inline constexpr std::string_view kCsvHeader = "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law\n";
+inline constexpr std::string_view kUnifiedCsvHeader =
+    "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law,decided_by,lambda_G,d_max,d_CD,d_CB,"
+    "u_L,u_L2_threshold,Fr_L,film_H,film_X2,film_Y,film_Y_threshold,bubble_D_min,angle_group,"
+    "angle_limit,bubble_jl_limit\n";
+
+inline std::string_view csv_header(Model model) {
+  return model == Model::Barnea1987 ? kUnifiedCsvHeader : kCsvHeader;
+}
+
+// A number, or nothing where it has none: NaN (not evaluated) and +-infinity (d_CB in a
+// vertical pipe) are never written as numbers.
+template <class Out>
+void put_number(Out& out, double v) {
+  if (std::isfinite(v)) out.put(v);
+}
 
 template <class Out>
-void write_csv_row(Out& out, double jg, double jl, const Classification& c) {
+void write_csv_row(Out& out, double jg, double jl, const Classification& c,
+                   Model model = Model::TaitelDukler1976) {
+  const bool unified = model == Model::Barnea1987;
   out.put(jg);
   out.put(',');
   out.put(jl);
   out.put(',');
   if (c.regime == Regime::None) {
-    // No equilibrium: no regime, no numbers and no friction laws.
-    out.put(std::string_view("NONE,,,,,,,,\n"));
+    // No equilibrium (or no value): no regime, no numbers and no friction laws.
+    out.put(std::string_view("NONE,,,,,,,,"));
+    if (unified) out.put(std::string_view(",,,,,,,,,,,,,,,,"));
+    out.put('\n');
     return;
   }
   out.put(std::string_view(regime_code(c.regime)));
   for (double v : {c.hl_over_d, c.X, c.Y, c.F, c.K, c.T}) {
     out.put(',');
-    out.put(v);
+    put_number(out, v);
   }
+  // The friction laws of the stratified layer, where there is one.
+  const bool layer = !std::isnan(c.hl_over_d);
   out.put(',');
-  out.put(c.gas_law == FrictionLaw::Turbulent ? 'T' : 'L');
+  if (layer) out.put(c.gas_law == FrictionLaw::Turbulent ? 'T' : 'L');
   out.put(',');
-  out.put(c.liquid_law == FrictionLaw::Turbulent ? 'T' : 'L');
+  if (layer) out.put(c.liquid_law == FrictionLaw::Turbulent ? 'T' : 'L');
+  if (unified) {
+    out.put(',');
+    out.put(std::string_view(decision_step_name(c.decided_by)));
+    for (double v : {c.lambda_G, c.d_max, c.d_CD, c.d_CB, c.u_L, c.u_L2_threshold, c.Fr_L, c.film_H,
+                     c.film_X2, c.film_Y, c.film_Y_threshold, c.bubble_D_min, c.angle_group,
+                     c.angle_limit, c.bubble_jl_limit}) {
+      out.put(',');
+      put_number(out, v);
+    }
+  }
   out.put('\n');
 }
 
-// The code of a regime in the grid output: 0 SS, 1 SW, 2 I, 3 A, 4 DB, -1 no equilibrium.
+// The code of a regime in the grid output: 0 SS, 1 SW, 2 I, 3 A, 4 DB, 5 B (the unified
+// model alone), -1 no regime.
 int grid_code(const Classification& c);
 
 }  // namespace regmap

@@ -49,7 +49,7 @@ bool RowInput::next(double& jg, double& jl) {
 }
 
 void classify_rows(const Classifier& classifier, RowInput& in, OutputBuffer& out, unsigned threads) {
-  out.put(kCsvHeader);
+  out.put(csv_header(classifier.model()));
   struct Chunk {
     double jg[kChunkRows];
     double jl[kChunkRows];
@@ -63,7 +63,7 @@ void classify_rows(const Classifier& classifier, RowInput& in, OutputBuffer& out
     classifier.classify(std::span<const double>(chunk->jg, rows), std::span<const double>(chunk->jl, rows),
                         std::span<Classification>(chunk->result, rows), threads);
     for (std::size_t i = 0; i < rows && out.error() == 0; ++i) {
-      write_csv_row(out, chunk->jg[i], chunk->jl[i], chunk->result[i]);
+      write_csv_row(out, chunk->jg[i], chunk->jl[i], chunk->result[i], classifier.model());
     }
   }
 }

@@ -90,7 +90,7 @@ Classification unified_classification(const unified::UnifiedResult& r) noexcept 
   }
   c.film_H = r.film.H;
   c.film_X2 = r.film.X2;
-  c.film_Y = r.film.Y;
+  c.film_Y = r.film.Y + 0.0;  // + 0.0: a horizontal pipe gives +0, not -0 (sin of -0)
   c.film_Y_threshold = r.film.instability_threshold;
   if (r.bubble.upward) {
     c.bubble_D_min = r.bubble.minimum_diameter;
