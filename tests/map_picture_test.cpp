@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -244,15 +245,27 @@ struct PictureCase {
   Model model;
 };
 
-Fluids inclined(double deg) {
+Fluids inclined(double deg, double diameter_m = 0.05, double sigma = 0.072) {
   Fluids f;
   f.inclination_deg = deg;
+  f.diameter_m = diameter_m;
+  f.surface_tension = sigma;
   return f;
 }
 
 const PictureCase kCases[] = {
     {"td1976_horizontal", {}, Fluids{}, Model::TaitelDukler1976},
     {"td1976_10deg_down", {"--inclination", "10"}, inclined(10), Model::TaitelDukler1976},
+    // Vertical upward in a 100 mm pipe: the four regions of the unified model there, bubble
+    // flow among them.
+    {"barnea1987_vertical_up_100mm",
+     {"--model", "barnea1987", "--inclination", "-90", "--diameter", "0.1"},
+     inclined(-90, 0.1),
+     Model::Barnea1987},
+    {"barnea1987_10deg_down_sigma",
+     {"--model", "barnea1987", "--inclination", "10", "--surface-tension", "0.03"},
+     inclined(10, 0.05, 0.03),
+     Model::Barnea1987},
 };
 
 // The files that the script drew from (captured by a wrapper around gnuplot) hold the
@@ -297,6 +310,15 @@ TEST_F(MapPicture, DrawsTheRegionsOfTheModelFromFilesOfItsOwn) {
       EXPECT_FALSE(fs::exists(capture_ + "/Regmap24.out"));
       EXPECT_EQ(line_starting(r.err, "Regmap24.plt: title: "),
                 "Regmap24.plt: title: Carte d'écoulement, modèle unifié (Barnea 1987)");
+      char sigma[64];
+      std::snprintf(sigma, sizeof sigma, "Regmap24.plt: subtitle: Barnea 1987, σ %g N/m ;  gaz", c.fluids.surface_tension);
+      EXPECT_EQ(line_starting(r.err, "Regmap24.plt: subtitle: ").rfind(sigma, 0), 0u) << r.err;
+      // No transition in the key, and the regions of the model are all drawn and named.
+      EXPECT_EQ(line_starting(r.err, "Regmap24.plt: not drawn: "), "Regmap24.plt: not drawn: ");
+      const Grid g = grid_of(reg);
+      int present = 0;
+      for (int code = 0; code < kRegionCodes; ++code) present += std::find(g.code.begin(), g.code.end(), code) != g.code.end();
+      EXPECT_EQ(line_starting(r.err, "Regmap24.plt: regions: ").rfind("Regmap24.plt: regions: " + std::to_string(present) + " drawn from 800 x 640 cells, " + std::to_string(present) + " named", 0), 0u) << r.err;
     }
   }
 }
