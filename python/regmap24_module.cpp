@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -48,8 +49,10 @@ std::string python_name(const std::string& field) {
 }
 
 regmap::Fluids make_fluids(double gas_density, double liquid_density, double gas_viscosity,
-                           double liquid_viscosity, double diameter, double inclination) {
+                           double liquid_viscosity, double diameter, double inclination,
+                           double surface_tension = regmap::Fluids{}.surface_tension) {
   regmap::Fluids f;
+  f.surface_tension = surface_tension;
   f.gas_density = gas_density;
   f.liquid_density = liquid_density;
   f.gas_viscosity = gas_viscosity;
@@ -255,6 +258,41 @@ void require_velocities(const char* field, const double* v, py::ssize_t n,
 // are copied into the arrays before the next, so memory does not grow with the arrays.
 constexpr py::ssize_t kChunkPoints = 1 << 16;
 
+// The model names of the keyword `model`, as regmap24-classify's --model takes them.
+regmap::Model model_of(const std::string& name) {
+  if (name == "td1976") return regmap::Model::TaitelDukler1976;
+  if (name == "barnea1987") return regmap::Model::Barnea1987;
+  throw py::value_error("model: unknown model " + py::repr(py::str(name)).cast<std::string>() +
+                        " (td1976 or barnea1987)");
+}
+
+// The unified model's quantities (NaN for the 1976 model and where not evaluated), in the
+// order of regmap24-classify's columns, with the member of the library's record for each.
+struct UnifiedQuantity {
+  const char* name;
+  double regmap::Classification::*member;
+};
+constexpr UnifiedQuantity kUnifiedQuantities[] = {
+    {"lambda_G", &regmap::Classification::lambda_G},
+    {"d_max", &regmap::Classification::d_max},
+    {"d_CD", &regmap::Classification::d_CD},
+    {"d_CB", &regmap::Classification::d_CB},
+    {"u_L", &regmap::Classification::u_L},
+    {"u_L2_threshold", &regmap::Classification::u_L2_threshold},
+    {"Fr_L", &regmap::Classification::Fr_L},
+    {"film_H", &regmap::Classification::film_H},
+    {"film_X2", &regmap::Classification::film_X2},
+    {"film_Y", &regmap::Classification::film_Y},
+    {"film_Y_threshold", &regmap::Classification::film_Y_threshold},
+    {"bubble_D_min", &regmap::Classification::bubble_D_min},
+    {"angle_group", &regmap::Classification::angle_group},
+    {"angle_limit", &regmap::Classification::angle_limit},
+    {"bubble_jl_limit", &regmap::Classification::bubble_jl_limit},
+};
+constexpr std::size_t kUnifiedCount = std::size(kUnifiedQuantities);
+// The longest step name, "dispersed_bubble".
+constexpr int kStepWidth = 16;
+
 // The classification of every point of the broadcast (jg, jl) arrays.
 struct PyClassification {
   py::object jg, jl;
@@ -264,12 +302,18 @@ struct PyClassification {
   py::object F, F_threshold, K, K_threshold, T, T_threshold;
   py::object gas_law, liquid_law;
   py::object regime_capped, roots;
+  py::object decided_by;
+  py::object unified[kUnifiedCount];
+  std::string model;
   bool scalar = false;
 };
 
 // The fields in the order of the command regmap24-classify's CSV columns, then the rest.
 const char* const kClassificationFields[] = {
     "jg", "jl", "regime", "hl_over_d", "X", "Y", "F", "K", "T", "gas_law", "liquid_law",
+    "decided_by", "lambda_G", "d_max", "d_CD", "d_CB", "u_L", "u_L2_threshold", "Fr_L",
+    "film_H", "film_X2", "film_Y", "film_Y_threshold", "bubble_D_min", "angle_group",
+    "angle_limit", "bubble_jl_limit",
     "DELTA", "F_threshold", "K_threshold", "T_threshold", "regime_capped", "roots"};
 
 py::object& field(PyClassification& c, const std::string& name) {
@@ -290,19 +334,26 @@ py::object& field(PyClassification& c, const std::string& name) {
   if (name == "T_threshold") return c.T_threshold;
   if (name == "regime_capped") return c.regime_capped;
   if (name == "roots") return c.roots;
+  if (name == "decided_by") return c.decided_by;
+  for (std::size_t q = 0; q < kUnifiedCount; ++q) {
+    if (name == kUnifiedQuantities[q].name) return c.unified[q];
+  }
   throw py::key_error(name);
 }
 
 PyClassification classify(const py::object& jg_in, const py::object& jl_in, double gas_density,
                           double liquid_density, double gas_viscosity, double liquid_viscosity,
-                          double diameter, double inclination, int threads) {
+                          double diameter, double inclination, int threads,
+                          const std::string& model_name, double surface_tension) {
   if (threads < 0) throw py::value_error("threads: must be 0 (one per core) or above");
+  const regmap::Model model = model_of(model_name);
   const regmap::Fluids fluids = make_fluids(gas_density, liquid_density, gas_viscosity,
-                                            liquid_viscosity, diameter, inclination);
+                                            liquid_viscosity, diameter, inclination,
+                                            surface_tension);
   // Bad fluids are reported first, also for empty arrays.
   std::optional<regmap::Classifier> classifier;
   try {
-    classifier.emplace(fluids, regmap::Model::TaitelDukler1976);
+    classifier.emplace(fluids, model);
   } catch (const regmap::InputError& e) {
     raise_value_error(e);
   }
@@ -328,7 +379,13 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, doub
       k(shape), k_th(shape), t(shape), t_th(shape);
   py::array_t<bool> capped(shape);
   py::array_t<std::int8_t> roots(shape);
+  py::array decided_by = unicode_array(shape, kStepWidth);
+  std::vector<py::array_t<double>> unified;
+  for (std::size_t q = 0; q < kUnifiedCount; ++q) unified.emplace_back(shape);
   {
+    auto* p_step = static_cast<char32_t*>(decided_by.mutable_data());
+    double* p_unified[kUnifiedCount];
+    for (std::size_t q = 0; q < kUnifiedCount; ++q) p_unified[q] = unified[q].mutable_data();
     auto* p_regime = static_cast<char32_t*>(regime.mutable_data());
     auto* p_gas = static_cast<char32_t*>(gas_law.mutable_data());
     auto* p_liq = static_cast<char32_t*>(liquid_law.mutable_data());
@@ -358,12 +415,17 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, doub
       for (std::size_t k = 0; k < count; ++k) {
         const regmap::Classification& c = chunk[k];
         const py::ssize_t i = first + static_cast<py::ssize_t>(k);
-        const bool ok = c.regime != regmap::Regime::None;
-        put_code(p_regime + i * kRegimeWidth, kRegimeWidth, regmap::regime_code(c.regime));
         // A point without a regime has no level, no groups (NaN from the library) and no
-        // friction laws.
-        p_gas[i] = ok ? law_letter(c.gas_law) : 0;
-        p_liq[i] = ok ? law_letter(c.liquid_law) : 0;
+        // friction laws; nor has a point of the unified model without a stratified layer
+        // (a vertical pipe, or no equilibrium level).
+        const bool layer = c.regime != regmap::Regime::None && !std::isnan(c.hl_over_d);
+        put_code(p_regime + i * kRegimeWidth, kRegimeWidth, regmap::regime_code(c.regime));
+        p_gas[i] = layer ? law_letter(c.gas_law) : 0;
+        p_liq[i] = layer ? law_letter(c.liquid_law) : 0;
+        put_code(p_step + i * kStepWidth, kStepWidth, regmap::decision_step_name(c.decided_by));
+        for (std::size_t q = 0; q < kUnifiedCount; ++q) {
+          p_unified[q][i] = c.*kUnifiedQuantities[q].member;
+        }
         p_capped[i] = c.regime_capped;
         p_roots[i] = static_cast<std::int8_t>(c.roots);
         p_hl[i] = c.hl_over_d;
@@ -404,6 +466,9 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, doub
   out.liquid_law = take(liquid_law);
   out.regime_capped = take(capped);
   out.roots = take(roots);
+  out.decided_by = take(decided_by);
+  for (std::size_t q = 0; q < kUnifiedCount; ++q) out.unified[q] = take(unified[q]);
+  out.model = model_name;
   return out;
 }
 
@@ -487,14 +552,34 @@ Example
 True
 )doc";
 
-constexpr const char* kClassifyDoc = R"doc(Classifies operating points (jg, jl) with the stratified-flow model of the map.
+constexpr const char* kClassifyDoc = R"doc(Classifies operating points (jg, jl) with the stratified-flow model of the map, or with the unified model of Barnea (1987).
 
-Each point is classified at the equilibrium liquid level of the stratified layer (the
-momentum balance solved for the interface angle), with the friction laws that the
-Reynolds numbers of that layer select. Stratified flow holds while F stays below its
-threshold (Kelvin-Helmholtz), and is wavy where K exceeds its threshold; above the F
-threshold the flow is intermittent where the layer fills more than half the pipe
-(dispersed bubble where T also exceeds its threshold), annular where it fills less.
+model='td1976' (the default), Taitel & Dukler, AIChE J. 22 (1976) 47-55, the map that
+``trace`` draws: each point is classified at the equilibrium liquid level of the
+stratified layer (the momentum balance solved for the interface angle), with the friction
+laws that the Reynolds numbers of that layer select. Stratified flow holds while F stays
+below its threshold (Kelvin-Helmholtz), and is wavy where K exceeds its threshold; above
+the F threshold the flow is intermittent where the layer fills more than half the pipe
+(dispersed bubble where T also exceeds its threshold), annular where it fills less. The
+inclination must lie strictly between -90 and 90 degrees.
+
+model='barnea1987', Barnea, Int. J. Multiphase Flow 13 (1987) 1-12, at any inclination from
+-90 to 90 degrees, decides in this order (``decided_by`` names the step):
+
+1. 'dispersed_bubble' where d_max < min(d_CD, d_CB) and lambda_G <= 0.52 (Barnea 1986:
+   turbulence breaks the gas into bubbles too small to deform or cream);
+2. 'stratified' or 'downward_annular' in a pipe that is not vertical, where the 1976
+   classification above is stratified: downward, annular where u_L**2 >= u_L2_threshold
+   (the layer thrown up the wall), wavy where the 1976 wave criterion holds or, downward,
+   Fr_L >= 1.5, else smooth (Barnea, Shoham & Taitel 1982);
+3. 'film': annular where the film of holdup film_H is stable (film_H < 2/3 and
+   film_Y < film_Y_threshold) and does not block the pipe (film_H < 0.24) (Barnea 1986);
+4. 'bubble_flow', upward only: 'B' where diameter > bubble_D_min, angle_group <
+   angle_limit and jl > bubble_jl_limit (Taitel, Barnea & Dukler 1980; Barnea et al. 1985);
+5. 'otherwise': intermittent.
+
+The 1976 fields (hl_over_d ... T_threshold, gas_law, liquid_law) then hold its stratified
+step: NaN ('' for the laws) in a vertical pipe and where the layer has no equilibrium.
 
 Parameters
 ----------
@@ -506,6 +591,10 @@ gas_density, liquid_density, gas_viscosity, liquid_viscosity, diameter, inclinat
 threads : int
     Threads that share the points of a large array; 0 (the default) for one per core. The
     results do not depend on it.
+model : str
+    'td1976' (the default) or 'barnea1987'; another name raises ValueError naming ``model``.
+surface_tension : float
+    N/m, finite and above 0 (checked for either model; used by 'barnea1987' alone).
 
 Returns
 -------
@@ -518,13 +607,20 @@ Classification
     ``K``, ``T`` (the transition groups) and ``F_threshold``, ``K_threshold``,
     ``T_threshold``; NaN where the regime is 'NONE'. Also ``jg``, ``jl`` (broadcast),
     ``gas_law``, ``liquid_law`` ('T'/'L', '' where the regime is 'NONE'),
-    ``regime_capped`` and ``roots``.
+    ``regime_capped`` and ``roots``. The unified model's quantities, NaN for 'td1976' and
+    where not evaluated: ``decided_by`` (the step above; 'none' for 'td1976'),
+    ``lambda_G`` (no-slip gas fraction), ``d_max``, ``d_CD``, ``d_CB`` (bubble sizes, m;
+    d_CB infinite in a vertical pipe), ``u_L`` (m/s), ``u_L2_threshold`` (m2/s2), ``Fr_L``
+    (downward only), ``film_H``, ``film_X2``, ``film_Y``, ``film_Y_threshold`` (film_Y
+    positive upward), ``bubble_D_min`` (m), ``angle_group``, ``angle_limit``,
+    ``bubble_jl_limit`` (m/s) (upward only). ``model`` names the model.
 
 Raises
 ------
 ValueError
     A velocity that is not finite or not above 0 (named with its index), shapes that do
-    not broadcast, or fluids that the program's menus refuse.
+    not broadcast, fluids that the program's menus refuse (+-90 degrees only for
+    'td1976'), a surface tension that is not above 0, or an unknown model.
 
 Example
 -------
@@ -538,6 +634,9 @@ array([['SS', 'SS', 'I'],
 >>> p = regmap24.classify(5.0, 0.05)      # one point: numpy scalars
 >>> str(p.regime), round(float(p.hl_over_d), 3), round(float(p.K), 2)
 ('SW', 0.257, 12.37)
+>>> u = regmap24.classify(0.05, 0.2, model="barnea1987", inclination=-90.0, diameter=0.1)
+>>> str(u.regime), str(u.decided_by), bool(np.isnan(u.hl_over_d))
+('B', 'bubble_flow', True)
 )doc";
 
 }  // namespace
@@ -551,6 +650,7 @@ PYBIND11_MODULE(regmap24, m) {
   names["I"] = "intermittent";
   names["A"] = "annular";
   names["DB"] = "dispersed bubble";
+  names["B"] = "bubble (the unified model, upward)";
   names[kNoRegime] = "no equilibrium level";
   m.attr("REGIME_NAMES") = names;
 
@@ -653,6 +753,9 @@ PYBIND11_MODULE(regmap24, m) {
             return d;
           },
           "dict of every field, e.g. for pandas.DataFrame(r.as_dict()) on 1-d input.")
+      .def_property_readonly(
+          "model", [](PyClassification& c) { return c.model; },
+          "The model that classified the points: 'td1976' or 'barnea1987'.")
       .def("__repr__", [](PyClassification& c) {
         if (!c.scalar) {
           return "<regmap24.Classification shape=" +
@@ -682,5 +785,6 @@ PYBIND11_MODULE(regmap24, m) {
   m.def("classify", &classify, kClassifyDoc, py::arg("jg"), py::arg("jl"), py::kw_only(),
         py::arg("gas_density") = 1.2, py::arg("liquid_density") = 1000.0,
         py::arg("gas_viscosity") = 1.812e-5, py::arg("liquid_viscosity") = 1e-3,
-        py::arg("diameter") = 0.05, py::arg("inclination") = 0.0, py::arg("threads") = 0);
+        py::arg("diameter") = 0.05, py::arg("inclination") = 0.0, py::arg("threads") = 0,
+        py::arg("model") = "td1976", py::arg("surface_tension") = 0.072);
 }
