@@ -12,9 +12,14 @@
 #                 comment at its writer, src/driver/region_file.h)
 #   Regmap24.cas  the case, when present: six gnuplot assignments (cas_rho_G, cas_rho_L in
 #                 kg/m3, cas_mu_G, cas_mu_L in Pa s, cas_D_mm in mm, cas_incl_deg in
-#                 degrees, positive downward), shown as the subtitle
+#                 degrees, positive downward), shown as the subtitle; from
+#                 regmap24-classify --png also cas_model ("td1976" or "barnea1987", the
+#                 model of the map, named in the subtitle and for the unified model in the
+#                 title) and cas_sigma (surface tension, N/m, shown for the unified model)
 #   Regmap24.pts  operating points to mark, when present: the CSV of regmap24-classify or
 #                 plain "jg,jl" rows
+# (regmap24-classify --png writes the same files for either model into a directory of its
+# own and runs this script there; the unified model's map has regions only)
 # and writes Regmap24.png; with a display and an interactive gnuplot terminal it also
 # shows the map in a window. Without Regmap24.reg the map has its curves only.
 # This script may be edited freely: Regmap24 never writes it. The launcher wgnuplot.exe
@@ -62,7 +67,13 @@ do for [v in "cas_rho_G cas_rho_L cas_mu_G cas_mu_L cas_D_mm cas_incl_deg"] { ca
 num(x) = gprintf("%h", x)
 slope(deg) = (deg == 0) ? "horizontale" : sprintf("%s%s (%s)", num(abs(deg)), fr("°", " deg"), \
                                                   (deg > 0) ? "descendante" : "montante")
-subtitle = !case_known ? "" : sprintf(fr( \
+# The model, when the case names it: regmap24-classify --png writes cas_model (and
+# cas_sigma); the interactive program's case, without it, is of the 1976 model.
+UNIFIED = exists("cas_model") && cas_model eq "barnea1987"
+model_text = !exists("cas_model") ? "" : UNIFIED ? "Barnea 1987" . \
+  (exists("cas_sigma") ? sprintf(fr(", σ %s N/m", ", sigma %s N/m"), num(cas_sigma)) : "") . " ;  " : \
+  "Taitel-Dukler 1976 ;  "
+subtitle = !case_known ? "" : model_text . sprintf(fr( \
   "gaz ρ_G %s kg/m³, μ_G %s Pa s ;  liquide ρ_L %s kg/m³, μ_L %s Pa s ;  D %s mm, conduite %s", \
   "gaz rho_G %s kg/m3, mu_G %s Pa s ;  liquide rho_L %s kg/m3, mu_L %s Pa s ;  D %s mm, conduite %s"), \
   num(cas_rho_G), num(cas_mu_G), num(cas_rho_L), num(cas_mu_L), num(cas_D_mm), slope(cas_incl_deg))
@@ -109,15 +120,16 @@ if (file_here(curves)) {
 # each code. The regions are drawn when its window is that of Regmap24.plp (4 digits).
 REG_OK = 0
 REG_WHY = "no Regmap24.reg"
-array CELLS[6]                                 # codes -1 to 4
+array CELLS[7]                                 # codes -1 to 5 (5: the unified model's file)
 array CSTATE[4]                                # A, B, C, D: 0 drawn, 1 outside, 2 not drawn
 array CNOTE[4]
 do for [c = 1:4] { CSTATE[c] = 2; CNOTE[c] = "" }
+do for [c = 1:7] { CELLS[c] = 0 }
 same(a, b) = abs(a - b) <= 1e-3 * abs(b)
 if (file_here(regions)) {
   stats [*:*] regions index 0 using (RJG0 = $1, RJG1 = $2, RJL0 = $3, RJL1 = $4, NCOL = $5, \
     NROW = $6, NRECT = $7, NPLAIN = $8, NBOXED = $9, \
-    sum [c = 1:6] (CELLS[c] = column(9 + c), 0)) nooutput
+    sum [c = 1:7] ((c < 7 || valid(9 + c)) ? (CELLS[c] = column(9 + c), 0) : 0)) nooutput
   stats [*:*] regions index 3 using (CSTATE[$0 + 1] = $2, \
     CNOTE[$0 + 1] = UTF8 ? strcol(3) : strcol(4), 0) nooutput
   REG_OK = same(RJG0, JGMIN) && same(RJG1, JGMAX) && same(RJL0, JLMIN) && same(RJL1, JLMAX)
@@ -129,27 +141,28 @@ if (REG_OK) {
   GROW_X = (JGMAX / JGMIN) ** (0.34 / NCOL)
   GROW_Y = (JLMAX / JLMIN) ** (0.34 / NROW)
 }
-array REG_RGB[6] = [0xe4e4e4, 0xcfe2f6, 0xcdebc6, 0xfdd9b5, 0xe6d2f0, 0xfff0a8]
-array REG_CODE[6] = ["NONE", "SS", "SW", "I", "A", "DB"]
-array REG_NAME[6] = [fr("sans régime (pas d'équilibre)", "sans regime (pas d'equilibre)"), \
+# Codes -1 to 5: no regime, SS, SW, I, A, DB and B (bubble flow, the unified model only).
+array REG_RGB[7] = [0xe4e4e4, 0xcfe2f6, 0xcdebc6, 0xfdd9b5, 0xe6d2f0, 0xfff0a8, 0xbfe9ec]
+array REG_CODE[7] = ["NONE", "SS", "SW", "I", "A", "DB", "B"]
+array REG_NAME[7] = [fr("sans régime (pas d'équilibre)", "sans regime (pas d'equilibre)"), \
                      fr("stratifié lisse", "stratifie lisse"), \
                      fr("stratifié à vagues", "stratifie a vagues"), "intermittent", "annulaire", \
-                     fr("bulles dispersées", "bulles dispersees")]
-array REG_LABEL[6] = ["", fr("stratifié\nlisse", "stratifie\nlisse"), \
+                     fr("bulles dispersées", "bulles dispersees"), "bulles"]
+array REG_LABEL[7] = ["", fr("stratifié\nlisse", "stratifie\nlisse"), \
                       fr("stratifié\nà vagues", "stratifie\na vagues"), "intermittent", \
-                      "annulaire", fr("bulles dispersées", "bulles dispersees")]
+                      "annulaire", fr("bulles dispersées", "bulles dispersees"), "bulles"]
 name_text(c, form) = (form == 0) ? REG_LABEL[c + 2] : REG_CODE[c + 2]
 
 # ---------------------------------------------------------------- operating points
 # Regmap24.pts: the CSV of regmap24-classify (header "jg,jl,regime,...", regime SS, SW, I,
-# A, DB or NONE), each point marked with the sign of its regime, or plain "jg,jl" rows
+# A, DB, B or NONE), each point marked with the sign of its regime, or plain "jg,jl" rows
 # (with or without a header), all marked alike. Points without a positive JG and JL and
 # points outside the window are left out.
 PTS_N = 0          # points read
 PTS_IN = 0         # points inside the window
 PTS_REGIME = 0     # the file gives a regime per point
-array PTS_COUNT[6]                             # points inside the window, codes -1 to 4
-do for [c = 1:6] { PTS_COUNT[c] = 0 }
+array PTS_COUNT[7]                             # points inside the window, codes -1 to 5
+do for [c = 1:7] { PTS_COUNT[c] = 0 }
 if (file_here('Regmap24.pts')) {
   pts_head = system("head -n 1 Regmap24.pts | tr -d '\\r'")
   PTS_REGIME = strstrt(pts_head, "jg,jl,regime") == 1
@@ -161,7 +174,7 @@ if (file_here('Regmap24.pts')) {
     array PY[PTS_LINES]
     array PC[PTS_LINES]
     pcode(s) = (s eq "SS") ? 0 : (s eq "SW") ? 1 : (s eq "I") ? 2 : (s eq "A") ? 3 : \
-               (s eq "DB") ? 4 : -1
+               (s eq "DB") ? 4 : (s eq "B") ? 5 : -1
     pstore(x, y) = (valid(1) && valid(2) && x > 0 && y > 0) ? \
       (PTS_N = PTS_N + 1, PX[PTS_N] = x, PY[PTS_N] = y, \
        PC[PTS_N] = PTS_REGIME ? pcode(strcol(3)) : -1, \
@@ -174,8 +187,10 @@ if (file_here('Regmap24.pts')) {
 }
 
 # ---------------------------------------------------------------- the picture
-set title fr("Carte d'écoulement de Taitel et Dukler", "Carte d'ecoulement de Taitel et Dukler") \
-    . ((strlen(subtitle) > 0) ? "\n{/=10 " . subtitle . "}" : "") font ",14"
+TITLE = UNIFIED ? fr("Carte d'écoulement, modèle unifié (Barnea 1987)", \
+                     "Carte d'ecoulement, modele unifie (Barnea 1987)") \
+                : fr("Carte d'écoulement de Taitel et Dukler", "Carte d'ecoulement de Taitel et Dukler")
+set title TITLE . ((strlen(subtitle) > 0) ? "\n{/=10 " . subtitle . "}" : "") font ",14"
 set xlabel "JG vitesse superficielle du gaz (m/s)"
 set ylabel "JL vitesse superficielle du liquide (m/s)"
 set logscale xy
@@ -239,11 +254,12 @@ if (REG_OK) {
 
 # The transitions: the blocks with a point in the window; a transition without one keeps
 # its line in the key, "not drawn" with the note of Regmap24.reg that says why, or "outside
-# the window".
+# the window". A map whose model has no such curves (state 3) has none in the key.
 array CURVE_NAME[4] = ["A", "B", "C", "D"]
 array CURVE_BLK1[4] = [2, 1, 5, 4]
 array CURVE_BLK2[4] = [3, 1, 5, 4]
 do for [c = 1:4] {
+  if (CSTATE[c] == 3) { continue }
   b1 = CURVE_BLK1[c]
   b2 = CURVE_BLK2[c]
   title = sprintf("title 'Transition %s'", CURVE_NAME[c])
@@ -260,10 +276,10 @@ do for [c = 1:4] {
 }
 
 # The operating points, over the curves: a sign and a colour per regime, or one for all.
-array PT_TYPE[6] = [2, 7, 5, 9, 11, 13]       # codes -1 (NONE) to 4
-array PT_RGB[6] = [0x000000, 0x1a4f8b, 0x2b7a2b, 0xc25a00, 0x7b2d9c, 0x9a7b00]
+array PT_TYPE[7] = [2, 7, 5, 9, 11, 13, 4]    # codes -1 (NONE) to 5
+array PT_RGB[7] = [0x000000, 0x1a4f8b, 0x2b7a2b, 0xc25a00, 0x7b2d9c, 0x9a7b00, 0x117a80]
 if (PTS_N > 0 && PTS_REGIME) {
-  do for [c = -1:4] {
+  do for [c = -1:5] {
     if (PTS_COUNT[c + 2] > 0) {
       KEY_N = KEY_N + 1
       dummy = add(sprintf("[i=1:%d:1] '+' using (PC[$1] == %d ? PX[$1] : NaN):(PY[$1]) " . \
@@ -279,11 +295,11 @@ if (PTS_N > 0 && !PTS_REGIME) {
                       "lw 1.5 lc rgb 'black' title \"points de fonctionnement\"", PTS_N))
 }
 
-# The regions in the key, in the order SS, SW, I, A, DB, then the cells without a regime.
+# The regions in the key, in the order SS, SW, I, A, DB, B, then the cells without a regime.
 NREG = 0
 if (REG_OK) {
-  do for [k = 1:6] {
-    c = (k < 6) ? k + 1 : 1
+  do for [k = 1:7] {
+    c = (k < 7) ? k + 1 : 1
     if (CELLS[c] > 0) {
       KEY_N = KEY_N + 1
       NREG = NREG + (c > 1)
@@ -292,9 +308,9 @@ if (REG_OK) {
                           (c > 1) ? " (" . REG_CODE[c] . ")" : ""))
     }
   }
-  dummy = note(((strlen(NOTE) > 0) ? "\n" : "") . fr("Couleurs : régime de chaque point\n    (classification du modèle).\n" . \
-                  "Lignes : transitions tracées.", "Couleurs : regime de chaque point\n" . \
-                  "    (classification du modele).\nLignes : transitions tracees."))
+  dummy = note(((strlen(NOTE) > 0) ? "\n" : "") . fr("Couleurs : régime de chaque point\n    (classification du modèle)." . \
+                  (CSTATE[1] == 3 ? "" : "\nLignes : transitions tracées."), "Couleurs : regime de chaque point\n" . \
+                  "    (classification du modele)." . (CSTATE[1] == 3 ? "" : "\nLignes : transitions tracees.")))
 }
 
 # With no curve and no region the map is an empty frame (gnuplot cannot draw a plot made
@@ -314,9 +330,9 @@ if (REPORT) {
   do for [c = 1:4] { notes = notes . ((strlen(CNOTE[c]) > 0) ? CURVE_NAME[c] . " : " . lines(CNOTE[c]) . "\n" : "") }
   print "Regmap24.plt: not drawn: " . notes[1:strlen(notes) - 1]
   if (PTS_N > 0 && PTS_REGIME) {
-    print sprintf("Regmap24.plt: points: %d read, %d in the window (NONE %d, SS %d, SW %d, I %d, A %d, DB %d)", \
+    print sprintf("Regmap24.plt: points: %d read, %d in the window (NONE %d, SS %d, SW %d, I %d, A %d, DB %d%s)", \
                   PTS_N, PTS_IN, PTS_COUNT[1], PTS_COUNT[2], PTS_COUNT[3], PTS_COUNT[4], \
-                  PTS_COUNT[5], PTS_COUNT[6])
+                  PTS_COUNT[5], PTS_COUNT[6], (PTS_COUNT[7] > 0) ? sprintf(", B %d", PTS_COUNT[7]) : "")
   }
   if (PTS_N > 0 && !PTS_REGIME) {
     print sprintf("Regmap24.plt: points: %d read, %d in the window", PTS_N, PTS_IN)
@@ -327,6 +343,7 @@ if (REPORT) {
   } else {
     print "Regmap24.plt: regions: none (" . REG_WHY . ")"
   }
+  print "Regmap24.plt: title: " . TITLE
 }
 
 set output 'Regmap24.png'

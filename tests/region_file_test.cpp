@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "driver/region_file.h"
-#include "driver/region_map.h"
+#include "regmap24/region_map.h"
 #include "support/test_support.h"
 
 namespace regmap::test {
@@ -52,7 +52,7 @@ TEST(RegionFileText, RectanglesCoverEveryCellOnceWithItsCode) {
   for (const double slope : {0.0, -5.0}) {
     Fluids f;
     f.inclination_deg = slope;
-    const RegionMap map = compute_region_map(f, Window{}, kSmall);
+    const RegionMap map = region_map(f, Window{}, Model::TaitelDukler1976, kSmall);
     const std::string text = region_file_text(map);
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "CR LF line ends";
     const auto sets = data_sets(text);
@@ -127,7 +127,7 @@ TEST(RegionFileText, RectanglesCoverEveryCellOnceWithItsCode) {
 TEST(RegionFileText, TransitionsAndAnEmptySetOfNames) {
   Fluids f;
   f.inclination_deg = -5;
-  RegionMap map = compute_region_map(f, Window{}, kSmall);
+  RegionMap map = region_map(f, Window{}, Model::TaitelDukler1976, kSmall);
   for (RegionName& n : map.names) n.placed = false;
   const auto sets = data_sets(region_file_text(map));
   ASSERT_EQ(sets.size(), 4u);
@@ -151,7 +151,7 @@ TEST(RegionFileRun, HoldsTheRegionsOfTheRun) {
   const InProcessRun r = run_in_process(kDefaultReplies);
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.errors, "");
-  EXPECT_EQ(read_file(kRegionFileName), region_file_text(compute_region_map(Fluids{}, Window{})));
+  EXPECT_EQ(read_file(kRegionFileName), region_file_text(region_map(Fluids{}, Window{})));
 }
 
 // A run stopped in a menu, or ended by a curve or range file that cannot be written, leaves

@@ -2,13 +2,15 @@
 // curves, the places of the region names, and what the picture says of each curve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "driver/region_map.h"
+#include "regmap24/region_map.h"
 #include "regmap24/regmap24.h"
 
 namespace regmap::test {
@@ -54,7 +56,7 @@ TEST_P(RegionGridAgainstCurves, CellsBesideEachCurveHaveTheRegimesOfItsSides) {
   const Fluids fluids = GetParam().fluids;
   const Window window;
   const Map m = trace(fluids, window);
-  const RegionMap map = compute_region_map(fluids, window);
+  const RegionMap map = region_map(fluids, window);
   ASSERT_EQ(map.columns, 800);
   ASSERT_EQ(map.rows, 640);
   const double x0 = std::log10(window.jg_min), y0 = std::log10(window.jl_min);
@@ -233,7 +235,7 @@ TEST(RegionNames, CodeWhereTheNameDoesNotFit) {
 // region around it at least as large as its text (or 0.7 times its code).
 TEST(RegionNames, RealMapsNameEachRegionInsideIt) {
   for (const double slope : {0.0, 10.0, -5.0}) {
-    const RegionMap map = compute_region_map(with(slope), Window{});
+    const RegionMap map = region_map(with(slope), Window{});
     int named = 0;
     for (int c = 0; c < 5; ++c) {
       const RegionName& n = map.names[c];
@@ -302,7 +304,7 @@ TEST(RegionCurves, StateNoteAndReasonOfEachCurve) {
       {"down10_to100", with(10), to100, {{'D', CurveState::OutsideWindow, "", "", ""}}},
   };
   for (const Case& c : cases) {
-    const RegionMap map = compute_region_map(c.fluids, c.window, RegionGridSize{20, 16, 2});
+    const RegionMap map = region_map(c.fluids, c.window, Model::TaitelDukler1976, RegionGridSize{20, 16, 2});
     for (const Want& w : c.wants) {
       const CurveNote& n = map.curves[std::string("ABCD").find(w.curve)];
       EXPECT_EQ(n.name, w.curve);
@@ -314,12 +316,117 @@ TEST(RegionCurves, StateNoteAndReasonOfEachCurve) {
   }
 }
 
-// Fluids or a window that the menus refuse throw, as trace() does.
+// Fluids or a window that the menus refuse throw, as trace() does; for the unified model
+// as its classification does (any slope from -90 to 90 degrees, a surface tension above 0).
 TEST(RegionMapInput, RefusedValuesThrow) {
   Window w;
   w.jg_max = w.jg_min;
-  EXPECT_THROW(compute_region_map(Fluids{}, w), std::invalid_argument);
-  EXPECT_THROW(compute_region_map(with(95), Window{}), std::invalid_argument);
+  for (const Model model : {Model::TaitelDukler1976, Model::Barnea1987}) {
+    EXPECT_THROW(region_map(Fluids{}, w, model), InputError);
+    EXPECT_THROW(region_map(with(95), Window{}, model), InputError);
+    Fluids no_sigma;
+    no_sigma.surface_tension = 0;
+    EXPECT_THROW(region_map(no_sigma, Window{}, model), InputError);
+  }
+  EXPECT_THROW(region_map(with(-90), Window{}), InputError);
+  EXPECT_NO_THROW(region_map(with(-90), Window{}, Model::Barnea1987, RegionGridSize{4, 4, 1}));
+}
+
+// ------------------------------------------------------------------ the unified model
+
+// The cells hold the unified model's codes (bubble flow 5 where its classification says
+// Bubble), the names go to its regions, and none of the 1976 curves is its own.
+TEST(UnifiedRegionMap, CellsAreTheUnifiedClassificationAndNoCurveIsItsOwn) {
+  struct Case {
+    const char* what;
+    double slope;
+    double diameter_m;
+    std::vector<int> present;  // codes that must have cells
+  };
+  // Vertical upward in a 100 mm pipe: bubble flow at low gas rates (it needs D above
+  // about 51 mm for air and water), dispersed bubble above, annular at high gas rates;
+  // horizontal: the 1976 regions; 10 degrees down: no smooth stratified flow (the liquid
+  // layer's Froude number makes it wavy, Barnea, Shoham & Taitel 1982).
+  const Case cases[] = {
+      {"vertical up, 100 mm", -90, 0.1, {I, A, DB, 5}},
+      {"horizontal", 0, 0.05, {SS, SW, I, A, DB}},
+      {"10 degrees down", 10, 0.05, {SW, I, A, DB}},
+  };
+  for (const Case& c : cases) {
+    Fluids f = with(c.slope);
+    f.diameter_m = c.diameter_m;
+    const RegionMap map = region_map(f, Window{}, Model::Barnea1987);
+    EXPECT_EQ(map.model, Model::Barnea1987);
+    ASSERT_EQ(map.columns, 800);
+    const double x0 = std::log10(map.window.jg_min), y0 = std::log10(map.window.jl_min);
+    const double dx = (std::log10(map.window.jg_max) - x0) / map.columns;
+    const double dy = (std::log10(map.window.jl_max) - y0) / map.rows;
+    // A coarse block (8 x 8 fine cells) that is not cut keeps the code of its centre: compare
+    // the centres of the blocks whose 3 x 3 neighbourhood of blocks is one code.
+    int compared = 0;
+    for (int by = 1; by + 1 < 80; ++by) {
+      for (int bx = 1; bx + 1 < 100; ++bx) {
+        const int code = map.at(bx * 8, by * 8);
+        bool uniform = true;
+        for (int j = (by - 1) * 8; j < (by + 2) * 8 && uniform; ++j) {
+          for (int i = (bx - 1) * 8; i < (bx + 2) * 8; ++i) uniform = uniform && map.at(i, j) == code;
+        }
+        if (!uniform) continue;
+        const Classification k =
+            classify(f, std::pow(10.0, x0 + (bx * 8 + 4) * dx), std::pow(10.0, y0 + (by * 8 + 4) * dy),
+                     Model::Barnea1987);
+        ASSERT_EQ(code, k.status == ClassificationStatus::Ok ? region_code(k.regime) : kNoRegime)
+            << c.what << " block " << bx << ", " << by;
+        ++compared;
+      }
+    }
+    EXPECT_GT(compared, 6000) << c.what;
+    for (const int code : c.present) {
+      EXPECT_NE(std::find(map.code.begin(), map.code.end(), code), map.code.end()) << c.what << " code " << code;
+      EXPECT_TRUE(map.names[code].placed) << c.what << " code " << code;
+    }
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(map.curves[k].name, "ABCD"[k]);
+      EXPECT_EQ(map.curves[k].state, CurveState::NotOfModel);
+      EXPECT_EQ(map.curves[k].note, "");
+    }
+  }
+}
+
+// The text of the unified model's file: the code of bubble flow in its header and a count
+// of its cells after those of the other codes, the name of its region, the four curves in
+// state 3. The 1976 file keeps its six counts.
+TEST(UnifiedRegionMap, RegionFileTextOfTheUnifiedModel) {
+  Fluids f = with(-90);
+  f.diameter_m = 0.1;
+  const RegionMap map = region_map(f, Window{}, Model::Barnea1987);
+  const std::string text = region_file_text(map);
+  EXPECT_NE(text.find("# Model: unified (Barnea 1987); no traced transitions.\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Codes 0 SS, 1 SW, 2 I, 3 A, 4 DB, 5 B, -1 no regime"), std::string::npos);
+  long cells[kRegionCodes + 1] = {};
+  for (const std::int8_t c : map.code) ++cells[c + 1];
+  ASSERT_GT(cells[6], 0);
+  std::string counts;
+  for (long n : cells) counts += " " + std::to_string(n);
+  EXPECT_NE(text.find(counts.substr(1) + "\r\n\r\n\r\n"), std::string::npos) << counts;
+  EXPECT_NE(text.find(" 5 0\r\n"), std::string::npos) << "the name of the bubble region";
+  EXPECT_NE(text.find("A 3 \"\" \"\" \"\"\r\nB 3 \"\" \"\" \"\"\r\nC 3 \"\" \"\" \"\"\r\nD 3 \"\" \"\" \"\"\r\n"),
+            std::string::npos);
+
+  // The first data line: 9 numbers of the grid, then the counts (7 unified, 6 for 1976).
+  const auto first_data_fields = [](const std::string& t) {
+    std::size_t pos = 0;
+    while (t[pos] == '#') pos = t.find("\r\n", pos) + 2;
+    std::istringstream line(t.substr(pos, t.find("\r\n", pos) - pos));
+    int n = 0;
+    for (std::string field; line >> field;) ++n;
+    return n;
+  };
+  EXPECT_EQ(first_data_fields(text), 16);
+  const std::string td =
+      region_file_text(region_map(Fluids{}, Window{}, Model::TaitelDukler1976, RegionGridSize{50, 40, 2}));
+  EXPECT_EQ(td.find("Model:"), std::string::npos);
+  EXPECT_EQ(first_data_fields(td), 15);
 }
 
 }  // namespace

@@ -300,6 +300,40 @@ TEST(UnifiedAnnularFilm, HoldupRoundTrip) {
     expect_relative(film_equation_right_side(H, X2_for(H, Y)), film_T(H, X2_for(H, Y)), kTight,
                     "right side");
   }
+  // A dense sweep of thin to thick films, downward, level and upward: wherever the holdup
+  // is the only root it comes back, whichever way the solver's bracket search steps from
+  // its guess H ~ X (down where gravity holds the film back, Y <= 0; up where Y > 0).
+  int single = 0;
+  for (const double Y : {-1e5, -1e3, -10.0, 0.0, 10.0, 1e3, 1e5}) {
+    for (int i = 0; i <= 400; ++i) {
+      const double H = 1e-4 * std::pow(0.97 / 1e-4, i / 400.0);
+      const AnnularFilm f = film_state(X2_for(H, Y), Y);
+      if (f.roots != 1) continue;
+      ++single;
+      expect_relative(f.H, H, 1e-10, "H of the sweep");
+    }
+  }
+  EXPECT_GT(single, 2000);
+}
+
+// On a grid of X^2 and Y, one root or three: the holdup found is a root where the right
+// side rises through Y (the smallest root always lies on a rising stretch), to a relative
+// 1e-9 of H, whichever stretch and whichever way from its guess the bracket search went.
+TEST(UnifiedAnnularFilm, HoldupIsARisingRootOnAGrid) {
+  int checked = 0;
+  for (int i = 0; i <= 60; ++i) {
+    const double X2 = 1e-8 * std::pow(1e11, i / 60.0);
+    for (int j = -10; j <= 10; ++j) {
+      const double Y = j == 0 ? 0 : (j > 0 ? 1 : -1) * std::pow(10.0, std::abs(j) / 2.0);
+      const AnnularFilm f = film_state(X2, Y);
+      ASSERT_GE(f.roots, 1) << X2 << " " << Y;
+      const double below = film_T(f.H * (1 - 1e-9), X2), above = film_T(f.H * (1 + 1e-9), X2);
+      EXPECT_LE(below, Y) << X2 << " " << Y << " H " << f.H;
+      EXPECT_GE(above, Y) << X2 << " " << Y << " H " << f.H;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 61 * 21);
 }
 
 TEST(UnifiedAnnularFilm, SmallestOfSeveralRootsIsTaken) {

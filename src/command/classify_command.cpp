@@ -19,6 +19,7 @@
 
 #include "command/case_files.h"
 #include "command/classify_io.h"
+#include "command/map_picture.h"
 #include "command/row_input.h"
 #include "regmap24/regmap24.h"
 
@@ -176,6 +177,11 @@ int run_classify_command(int argc, char** argv) {
       "--margins", with_margins,
       "Rows mode: add jl_up,jl_down,jg_up,jg_down, the factors on jl or jg (the other held) that reach the "
       "nearest other regime within three decades; empty where none (about a millisecond per point)");
+  std::string png_path, points_path;
+  CLI::Option* o_png = app.add_option(
+      "--png", png_path, "Grid mode: draw the map (regions, names, curves of the 1976 model) into the PNG FILE with gnuplot, in place of the grid lines");
+  CLI::Option* o_points =
+      app.add_option("--points", points_path, "With --png: mark the operating points of a CSV FILE (jg,jl rows or this command's CSV)");
   const unsigned cores = std::thread::hardware_concurrency();
   int threads = cores == 0 ? 1 : static_cast<int>(std::min(cores, 16u));
   app.add_option("--threads", threads, "Worker threads (default: the processors, at most 16)")
@@ -236,6 +242,20 @@ int run_classify_command(int argc, char** argv) {
     }
   }
 
+  // --png draws the map of the grid's window in place of the grid lines; --points goes with it.
+  if (o_png->count() > 0 || o_points->count() > 0) {
+    const char* refusal = !grid                 ? "--png is an option of grid mode (--grid)"
+                          : o_png->count() == 0 ? "--points marks points on the picture of --png"
+                          : o_csv->count() > 0  ? "--csv writes the grid lines, which --png draws instead"
+                          : o_density->count() > 0
+                              ? "--points-per-decade sets the grid lines, which --png draws instead"
+                              : nullptr;
+    if (refusal != nullptr) {
+      error_line(refusal);
+      return kBadInput;
+    }
+  }
+
   try {
     if (case_opt->count() > 0) fluids = read_case_file(case_path);
     if (o_rho_g->count() > 0) fluids.gas_density = rho_g;
@@ -256,6 +276,9 @@ int run_classify_command(int argc, char** argv) {
       if (o_jg_max->count() > 0) w.jg_max = window.jg_max;
       if (o_jl_min->count() > 0) w.jl_min = window.jl_min;
       if (o_jl_max->count() > 0) w.jl_max = window.jl_max;
+      if (o_png->count() > 0) {
+        return draw_map_picture(PictureRequest{fluids, w, classifier.model(), png_path, points_path});
+      }
       if (!(density > 0)) {
         error_line("--points-per-decade: must be above 0");
         return kBadInput;

@@ -42,6 +42,50 @@ double solve(F f, double lo, double hi, double f_lo, double f_hi) {
   return bracket.first + (bracket.second - bracket.first) / 2;
 }
 
+// The root of G on (lo, hi), where G(lo) < 0 < G(hi) and G has one root there, from a
+// narrower bracket found first: from the guess, steps by factors of 2 (towards hi while G
+// stays negative, towards lo while it stays positive) until the sign changes, then TOMS
+// 748 on that factor-2 bracket. The same root as TOMS 748 on (lo, hi), in about half the
+// evaluations where the guess is near it (each step costs one evaluation of G, cheaper
+// than an iteration of TOMS 748).
+template <class F>
+double solve_from_guess(F G, double lo, double hi, double f_lo, double f_hi, double guess) {
+  if (!(guess > lo && guess < hi)) return solve(G, lo, hi, f_lo, f_hi);
+  double a = lo, b = hi, fa = f_lo, fb = f_hi;
+  double h = guess;
+  double fh = G(h);
+  if (fh < 0) {
+    for (;;) {
+      a = h;
+      fa = fh;
+      const double next = 2 * h;
+      if (!(next < hi)) break;
+      h = next;
+      fh = G(h);
+      if (fh >= 0) {
+        b = h;
+        fb = fh;
+        break;
+      }
+    }
+  } else {
+    for (;;) {
+      b = h;
+      fb = fh;
+      const double next = h / 2;
+      if (!(next > lo)) break;
+      h = next;
+      fh = G(h);
+      if (fh <= 0) {
+        a = h;
+        fa = fh;
+        break;
+      }
+    }
+  }
+  return solve(G, a, b, fa, fb);
+}
+
 // The minimum of psi on (0, 1): psi'(H) = H (1 - H)^(-9/2) c(H) with
 // c(H) = -93.75 H^3 + 751.75 H^2 + 9 H - 2, rising on [0, 1] (c' > 0 there), c(0) < 0 <
 // c(1): one root, H_m (about 0.046), where psi falls before and rises after. psi vanishes
@@ -78,7 +122,8 @@ double film_holdup(double X2, double Y, int& roots) {
   const double level = -3 * X2;
   if (!(m.psi_m < level)) {
     roots = 1;
-    return solve(G, 0.0, 1.0, G(0.0), G(1.0));
+    // A thin film carries the liquid where H^2 (1 + 75 H) ~ X^2: H ~ X is the guess.
+    return solve_from_guess(G, 0.0, 1.0, G(0.0), G(1.0), std::fmin(std::sqrt(X2), 0.5));
   }
   // T rises on (0, H1], falls on [H1, H2], rises on [H2, 1): psi = -3 X^2 at H1 in
   // (0, H_m) and at H2 in (H_m, H_up), psi being monotonic on each.
@@ -91,7 +136,7 @@ double film_holdup(double X2, double Y, int& roots) {
   // The smallest root: on the first rising stretch when T reaches Y there, else on the
   // last one (T(H2) <= T(H1) < Y).
   if (G1 >= 0) return solve(G, 0.0, H1, G(0.0), G1);
-  return solve(G, H2, 1.0, G2, G(1.0));
+  return solve_from_guess(G, H2, 1.0, G2, G(1.0), std::fmin(std::fmax(std::sqrt(X2), 2 * H2), 0.5));
 }
 
 AnnularFilm film_state(double X2, double Y) {

@@ -1,4 +1,6 @@
-#include "driver/region_map.h"
+// region_map(): the refined grid of classified cells, the places of the region names and
+// the notes on the traced curves, for the picture of either model's map.
+#include "regmap24/region_map.h"
 
 #include <cmath>
 #include <cstddef>
@@ -6,18 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "library/input_checks.h"
+
 namespace regmap {
 
 namespace {
 
 int regime_code_of(const Classification& c) {
-  return c.status == ClassificationStatus::Ok ? static_cast<int>(c.regime) : kNoRegime;
+  return c.status == ClassificationStatus::Ok ? region_code(c.regime) : kNoRegime;
 }
 
 // The grid being classified: the fine codes, and the window in decades.
 class GridFiller {
  public:
-  GridFiller(const Fluids& fluids, RegionMap& map) : fluids_(fluids), map_(map) {
+  GridFiller(const Fluids& fluids, RegionMap& map) : fluids_(fluids), model_(map.model), map_(map) {
     x0_ = std::log10(map.window.jg_min);
     y0_ = std::log10(map.window.jl_min);
     dx_ = (std::log10(map.window.jg_max) - x0_) / map.columns;
@@ -29,7 +33,7 @@ class GridFiller {
   void classify_block(int i0, int j0, int s) {
     const double jg = std::pow(10.0, x0_ + (i0 + 0.5 * s) * dx_);
     const double jl = std::pow(10.0, y0_ + (j0 + 0.5 * s) * dy_);
-    const auto c = static_cast<std::int8_t>(regime_code_of(classify(fluids_, jg, jl)));
+    const auto c = static_cast<std::int8_t>(regime_code_of(classify(fluids_, jg, jl, model_)));
     ++map_.classified;
     for (int j = j0; j < j0 + s; ++j) {
       std::int8_t* row = &map_.code[static_cast<std::size_t>(j) * map_.columns];
@@ -39,6 +43,7 @@ class GridFiller {
 
  private:
   const Fluids& fluids_;
+  Model model_;
   RegionMap& map_;
   double x0_, y0_, dx_, dy_;
 };
@@ -128,6 +133,19 @@ constexpr NameTry kTries[6] = {{NameForm::Name, 3},     {NameForm::Name, 2},
 
 }  // namespace
 
+int region_code(Regime regime) noexcept {
+  switch (regime) {
+    case Regime::StratifiedSmooth: return 0;
+    case Regime::StratifiedWavy: return 1;
+    case Regime::Intermittent: return 2;
+    case Regime::Annular: return 3;
+    case Regime::DispersedBubble: return 4;
+    case Regime::Bubble: return 5;
+    case Regime::None: break;
+  }
+  return kNoRegime;
+}
+
 double RegionMap::x_edge(int column) const {
   if (column <= 0) return std::log10(window.jg_min);
   if (column >= columns) return std::log10(window.jg_max);
@@ -144,7 +162,7 @@ double RegionMap::y_edge(int row) const {
 
 void place_names(RegionMap& map) {
   CodeCounts counts(map);
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < kRegionCodes; ++c) {
     map.names[c] = RegionName{};
     long n = 0;
     double sx = 0, sy = 0;
@@ -293,18 +311,29 @@ void read_curves(const Map& m, RegionMap& map) {
 
 }  // namespace
 
-RegionMap compute_region_map(const Fluids& fluids, const Window& window,
-                             const RegionGridSize& size) {
-  // trace() checks the fluids and the window as the menus do, before any classification.
-  const Map traced = trace(fluids, window);
+RegionMap region_map(const Fluids& fluids, const Window& window, Model model,
+                     const RegionGridSize& size) {
   RegionMap map;
+  map.model = model;
   map.window = window;
+  if (model == Model::TaitelDukler1976) {
+    // trace() checks the fluids and the window as the menus do, before any classification.
+    read_curves(trace(fluids, window), map);
+  } else {
+    // The unified model has no traced curves: its boundaries are those of the regions.
+    require_usable(window);
+    const Classifier check(fluids, model);  // refuses the fluids as the model does
+    for (int k = 0; k < 4; ++k) {
+      map.curves[k] = CurveNote{};
+      map.curves[k].name = "ABCD"[k];
+      map.curves[k].state = CurveState::NotOfModel;
+    }
+  }
   map.columns = size.coarse_columns * size.refine;
   map.rows = size.coarse_rows * size.refine;
   map.code.assign(static_cast<std::size_t>(map.columns) * map.rows, 0);
   fill_grid(fluids, map, size);
   place_names(map);
-  read_curves(traced, map);
   return map;
 }
 

@@ -1,0 +1,392 @@
+#include "command/map_picture.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "regmap24/region_map.h"
+
+extern char** environ;
+
+namespace regmap {
+
+namespace {
+
+constexpr int kBadInput = 2;
+constexpr int kNotDrawn = 1;
+
+void error_line(const std::string& text) {
+  const std::string line = "regmap24-classify: " + text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// The shortest text that reads back to the same double, without locale.
+void put(std::string& out, double value) {
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, value);
+  out.append(text, r.ptr);
+}
+
+void assign(std::string& out, const char* name, double value) {
+  out += name;
+  out += " = ";
+  put(out, value);
+  out += "\r\n";
+}
+
+// ------------------------------------------------------------------ files and processes
+
+// Writes `bytes` to a new file `path` (created, not there before); false with errno set.
+bool write_new_file(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int e = n < 0 ? errno : EIO;
+      ::close(fd);
+      errno = e;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return ::close(fd) == 0;
+}
+
+// The whole of a file; false with errno set.
+bool read_whole_file(const std::string& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return false;
+  }
+  bytes.clear();
+  char buffer[1 << 15];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      ::close(fd);
+      errno = e;
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool is_file(const std::string& path, bool executable) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         (!executable || ::access(path.c_str(), X_OK) == 0);
+}
+
+// The first executable `name` in the directories of PATH, or "".
+std::string find_on_path(const char* name) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return "";
+  const std::string dirs = path;
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t end = dirs.find(':', pos);
+    std::string candidate = dirs.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    if (candidate.empty()) candidate.push_back('.');  // an empty entry is the working directory
+    candidate += '/';
+    candidate += name;
+    if (is_file(candidate, true)) return candidate;
+    if (end == std::string::npos) return "";
+    pos = end + 1;
+  }
+}
+
+// The directory of the running program, from /proc/self/exe; "" when unknown.
+std::string program_dir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+// The plot script, looked for as the launcher plot/wgnuplot.exe does: Regmap24.plt in the
+// working directory (an edited copy), then the one installed with the program
+// (../share/regmap24 from its directory), then the one of the source tree it was built
+// from. "" when there is none.
+std::string find_plot_script() {
+  std::vector<std::string> candidates;
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  if (!ec) candidates.push_back((here / "Regmap24.plt").string());
+  const std::string dir = program_dir();
+  if (!dir.empty()) candidates.push_back(dir + "/../share/regmap24/Regmap24.plt");
+#ifdef REGMAP24_SOURCE_PLOT_DIR
+  candidates.push_back(std::string(REGMAP24_SOURCE_PLOT_DIR) + "/Regmap24.plt");
+#endif
+  for (const std::string& c : candidates) {
+    if (is_file(c, false)) return std::filesystem::weakly_canonical(c, ec).string();
+  }
+  return "";
+}
+
+// Runs `gnuplot script` in the directory `dir` and waits for it; its standard output goes
+// to the command's standard error, so that the command's own output stays clean. The
+// environment is the command's without DISPLAY, so that the script writes its PNG and
+// opens no window. Returns the exit status (128 + signal), or -1 with errno set when it
+// cannot be started.
+int run_gnuplot(const std::string& gnuplot, const std::string& script, const std::string& dir) {
+  std::vector<char*> env;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
+  }
+  env.push_back(nullptr);
+  std::string program = gnuplot, arg = script;
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    errno = rc;
+    return -1;
+  }
+  int raw = 0;
+  while (::waitpid(pid, &raw, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+// A private temporary directory, removed with everything in it when the scope ends.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
+                          "/regmap24-png.XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TemporaryDirectory() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The picture's file while it is written: a new file beside the target, moved over it by
+// commit(); removed if it never is. Opened first, so that a path that cannot be written is
+// refused before any work.
+class PendingFile {
+ public:
+  explicit PendingFile(const std::string& target) : target_(target) {
+    std::string pattern = target + ".XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd >= 0) {
+      ::close(fd);
+      path_ = pattern;
+    }
+  }
+  ~PendingFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  bool open() const { return !path_.empty(); }
+
+  // Writes `bytes` and moves the file to the target; false with errno set.
+  bool commit(const std::string& bytes) {
+    ::unlink(path_.c_str());
+    if (!write_new_file(path_, bytes)) return false;
+    // The picture is readable as any file the user writes (mkstemp made it private).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(path_.c_str(), 0666 & ~mask);
+    if (::rename(path_.c_str(), target_.c_str()) != 0) return false;
+    path_.clear();
+    return true;
+  }
+
+ private:
+  std::string target_;
+  std::string path_;
+};
+
+bool is_png(const std::string& bytes) {
+  return bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0;
+}
+
+}  // namespace
+
+const char* model_option_name(Model model) noexcept {
+  switch (model) {
+    case Model::TaitelDukler1976: return "td1976";
+    case Model::Barnea1987: return "barnea1987";
+  }
+  return "td1976";
+}
+
+std::string picture_case_text(const Fluids& fluids, Model model) {
+  std::string text;
+  assign(text, "cas_rho_G", fluids.gas_density);
+  assign(text, "cas_rho_L", fluids.liquid_density);
+  assign(text, "cas_mu_G", fluids.gas_viscosity);
+  assign(text, "cas_mu_L", fluids.liquid_viscosity);
+  assign(text, "cas_D_mm", fluids.diameter_m * 1000);
+  assign(text, "cas_incl_deg", fluids.inclination_deg);
+  text += "cas_model = \"";
+  text += model_option_name(model);
+  text += "\"\r\n";
+  assign(text, "cas_sigma", fluids.surface_tension);
+  return text;
+}
+
+std::string picture_range_text(const Window& w) {
+  std::string text = " set xrange[";
+  put(text, w.jg_min);
+  text += ':';
+  put(text, w.jg_max);
+  text += "]\r\n set yrange[";
+  put(text, w.jl_min);
+  text += ':';
+  put(text, w.jl_max);
+  text += "]\r\n";
+  return text;
+}
+
+std::string picture_curve_text(const Map& map) {
+  std::string text;
+  const auto block = [&](const TriplePoint& head, const Curve& curve) {
+    if (!text.empty()) text += "\r\n\r\n";
+    if (head.has_value) {
+      put(text, head.point.jg);
+      text += ' ';
+      put(text, head.point.jl);
+      text += "\r\n";
+    } else {
+      text += "? ?\r\n";
+    }
+    bool broken = false;
+    for (const MapPoint& p : curve.points) {
+      if (p.no_root) {
+        if (!broken) text += "\r\n";
+        broken = true;
+        continue;
+      }
+      broken = false;
+      put(text, p.jg);
+      text += ' ';
+      put(text, p.jl);
+      text += "\r\n";
+    }
+  };
+  block(map.AB, map.B);
+  block(map.AB, map.A_lower);
+  block(map.AB, map.A_upper);
+  block(map.BD, map.D);
+  block(map.AC, map.C);
+  return text;
+}
+
+int draw_map_picture(const PictureRequest& request) {
+  const std::string& target = request.png_path;
+  if (target.empty() || target.back() == '/' || std::filesystem::is_directory(target)) {
+    error_line("--png " + target + ": is a directory, not a file name");
+    return kBadInput;
+  }
+  PendingFile pending(target);
+  if (!pending.open()) {
+    error_line("--png " + target + ": cannot be written: " + std::strerror(errno));
+    return kBadInput;
+  }
+  std::string points;
+  if (!request.points_path.empty() && !read_whole_file(request.points_path, points)) {
+    error_line("--points " + request.points_path + ": cannot be read: " + std::strerror(errno));
+    return kBadInput;
+  }
+  const std::string gnuplot = find_on_path("gnuplot");
+  if (gnuplot.empty()) {
+    error_line("gnuplot is not installed (not found on PATH), so the map cannot be drawn; "
+               "install it, e.g. on Debian or Ubuntu with: apt-get install gnuplot-nox");
+    return kNotDrawn;
+  }
+  const std::string script = find_plot_script();
+  if (script.empty()) {
+    error_line("the plot script Regmap24.plt is not found (neither in the working directory "
+               "nor in share/regmap24 beside the program), so the map cannot be drawn");
+    return kNotDrawn;
+  }
+
+  // Everything the script draws is computed here; refused input throws before any file.
+  const RegionMap regions = region_map(request.fluids, request.window, request.model);
+  std::string curves;
+  if (request.model == Model::TaitelDukler1976) curves = picture_curve_text(trace(request.fluids, request.window));
+
+  TemporaryDirectory dir;
+  if (dir.path().empty()) {
+    error_line(std::string("cannot make a temporary directory: ") + std::strerror(errno));
+    return kNotDrawn;
+  }
+  struct Input {
+    const char* name;
+    std::string bytes;
+  };
+  const Input inputs[] = {
+      {"Regmap24.reg", region_file_text(regions)},
+      {"Regmap24.plp", picture_range_text(request.window)},
+      {"Regmap24.cas", picture_case_text(request.fluids, request.model)},
+      {"Regmap24.out", curves},
+      {"Regmap24.pts", points},
+  };
+  for (const Input& input : inputs) {
+    if (input.bytes.empty()) continue;  // no curves (unified model), no points
+    const std::string path = dir.path() + "/" + input.name;
+    if (!write_new_file(path, input.bytes)) {
+      error_line(path + ": cannot be written: " + std::strerror(errno));
+      return kNotDrawn;
+    }
+  }
+  const int status = run_gnuplot(gnuplot, script, dir.path());
+  if (status != 0) {
+    error_line(status < 0 ? gnuplot + " cannot be started: " + std::strerror(errno)
+                          : "gnuplot " + script + " failed with status " + std::to_string(status) +
+                                "; no picture written");
+    return kNotDrawn;
+  }
+  std::string png;
+  if (!read_whole_file(dir.path() + "/Regmap24.png", png) || !is_png(png)) {
+    error_line("gnuplot " + script + " wrote no PNG picture; no picture written");
+    return kNotDrawn;
+  }
+  if (!pending.commit(png)) {
+    error_line("--png " + target + ": cannot be written: " + std::strerror(errno));
+    return kNotDrawn;
+  }
+  return 0;
+}
+
+}  // namespace regmap

@@ -1,0 +1,50 @@
+// regmap24-classify --png: the picture of the map of either model, drawn by the plot script
+// that the interactive program uses (plot/Regmap24.plt, installed in share/regmap24).
+//
+// The command computes everything the script draws with the library (the region map and
+// the file of regions; for the 1976 model the traced curves), writes the files that the
+// script reads into a private temporary directory, runs gnuplot on the script there, and
+// moves the picture to its place only when it is complete: a failure leaves no file, or
+// the earlier one, at the path asked for.
+#pragma once
+
+#include <string>
+
+#include "regmap24/regmap24.h"
+
+namespace regmap {
+
+struct PictureRequest {
+  Fluids fluids;
+  Window window;
+  Model model = Model::TaitelDukler1976;
+  std::string png_path;     // where the picture goes
+  std::string points_path;  // operating points to mark (Regmap24.pts); empty: none
+};
+
+// The status of the command: 0 drawn; 2 for a path that cannot be written or a points file
+// that cannot be read (before any work); 1 when the picture cannot be drawn (gnuplot
+// missing or failing, no plot script, a temporary file that cannot be written). Each
+// failure is one line on standard error naming the file and the reason. Input that the
+// model refuses throws InputError, before anything is written.
+int draw_map_picture(const PictureRequest& request);
+
+// The texts of the files that the plot script reads beside the file of regions (lines
+// ended by CR LF, numbers in the shortest text that reads back to the same double).
+//
+// Regmap24.cas: the six assignments of the interactive program's case file (diameter in
+// mm, inclination in degrees, positive downward), then cas_model (the model's name for the
+// title and subtitle) and cas_sigma (surface tension, N/m).
+std::string picture_case_text(const Fluids& fluids, Model model);
+// Regmap24.plp: " set xrange[jg_min:jg_max]" and " set yrange[jl_min:jl_max]".
+std::string picture_range_text(const Window& window);
+// Regmap24.out: the five blocks of the 1976 map as the script reads them, two empty lines
+// between blocks: B, the lower and the upper branch of A (each headed by AB), D (headed by
+// BD), C (headed by AC); "? ?" for a triple point without a value; a point whose criterion
+// has no root is left out and breaks its curve (one empty line), so no line is drawn to it.
+std::string picture_curve_text(const Map& map);
+
+// The name of a model on the command line and in the case file: "td1976", "barnea1987".
+const char* model_option_name(Model model) noexcept;
+
+}  // namespace regmap
