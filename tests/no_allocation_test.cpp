@@ -126,6 +126,16 @@ TEST(NoAllocation, ClassifierAllocatesNothing) {
     classifier.classify(jg, jl, out, 1);
     classify(own, model, jg, jl, out, 1);
     EXPECT_EQ(allocations.load() - before, 0) << static_cast<int>(model);
+
+    // The margins, single and in batches (refused points and refused fluids included).
+    Margins margin_out[64];
+    margins(classifier, jg, jl, margin_out, 1);
+    margins(own, model, jg, jl, margin_out, 1);
+    const long before_margins = allocations.load();
+    for (int i = 0; i < 64; i += 9) margin_out[i] = margins(classifier, jg[i], jl[i]);
+    margins(classifier, jg, jl, margin_out, 1);
+    margins(own, model, jg, jl, margin_out, 1);
+    EXPECT_EQ(allocations.load() - before_margins, 0) << static_cast<int>(model);
   }
 }
 

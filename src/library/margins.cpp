@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "library/input_checks.h"
 #include "library/thread_pool.h"
 #include "regmap24/regmap24.h"
 
@@ -93,6 +94,7 @@ void margins(const Classifier& classifier, std::span<const double> jg, std::span
 
 void margins(std::span<const Fluids> fluids, Model model, std::span<const double> jg,
              std::span<const double> jl, std::span<Margins> out, unsigned threads) {
+  require_model(model);
   require_same_length(jg.size(), jl.size(), out.size());
   if (fluids.size() != jg.size()) {
     throw std::invalid_argument("margins: fluids and jg must have one length (" +
@@ -106,11 +108,11 @@ void margins(std::span<const Fluids> fluids, Model model, std::span<const double
           if (current == nullptr || std::memcmp(current, &fluids[i], sizeof(Fluids)) != 0) {
             current = &fluids[i];
             classifier.reset();
-            try {
-              classifier.emplace(*current, model);
-            } catch (const InputError&) {
-              // Refused fluids: the point has no regime, hence no margins.
-            }
+            // Refused fluids: the point has no regime, hence no margins. Checked without
+            // an exception, so a refused point allocates nothing either.
+            const char* field = nullptr;
+            const char* reason = nullptr;
+            if (!first_refusal(*current, model, field, reason)) classifier.emplace(*current, model);
           }
           out[i] = classifier ? margins(*classifier, jg[i], jl[i]) : Margins{};
         }
