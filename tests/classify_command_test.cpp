@@ -681,6 +681,25 @@ TEST_F(ClassifyCommand, PerRowColumnsGiveTheRunsWithThoseOptions) {
   }
 }
 
+// The fluid columns come back as the input spells them (no number is formatted again),
+// and a row whose columns are too long to keep as text comes back from its values.
+TEST_F(ClassifyCommand, FluidColumnsComeBackAsTheInputSpellsThem) {
+  const std::string long_density = "1.2" + std::string(200, '0');
+  const CommandRun r = run({}, "jg,jl,gas_density,diameter\n1,0.1, +1.20 ,5e-2\n1,0.1," + long_density + ",0.05\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> out = lines_of(r.out);
+  ASSERT_EQ(out.size(), 3u);
+  const std::vector<std::string> spelled = fields_of(out[1]), formatted = fields_of(out[2]);
+  ASSERT_GE(spelled.size(), 2u);
+  EXPECT_EQ(spelled[spelled.size() - 2], "+1.20");
+  EXPECT_EQ(spelled.back(), "5e-2");
+  EXPECT_EQ(formatted[formatted.size() - 2], "1.2");
+  EXPECT_EQ(formatted.back(), "0.05");
+  // The classification columns of both rows are those of the same fluids.
+  EXPECT_EQ(std::vector<std::string>(spelled.begin(), spelled.end() - 2),
+            std::vector<std::string>(formatted.begin(), formatted.end() - 2));
+}
+
 // Bad rows of a file with fluid columns: each is named by its line and field on standard
 // error, the rows around it are still classified, and the status is 2. A value the model
 // refuses is named with the model's reason.

@@ -183,6 +183,7 @@ Row parse_row(std::string_view line, const RowLayout& layout) {
   row.kind = RowKind::Bad;
   std::string_view rest = t, field;
   bool more = true;
+  int echo_length = 0;
   for (int k = 0; k < layout.count; ++k) {
     const Column column = layout.columns[k];
     row.field = column_name(column);
@@ -212,6 +213,15 @@ Row parse_row(std::string_view line, const RowLayout& layout) {
       row.problem = "must be above 0";
       return row;
     }
+    if (column != Column::Jg && column != Column::Jl && echo_length >= 0) {
+      if (echo_length + 1 + static_cast<int>(field.size()) <= kEchoCapacity) {
+        row.echo[echo_length] = ',';
+        std::memcpy(row.echo + echo_length + 1, field.data(), field.size());
+        echo_length += 1 + static_cast<int>(field.size());
+      } else {
+        echo_length = -1;
+      }
+    }
   }
   if (more) {
     row.field = "";
@@ -221,6 +231,7 @@ Row parse_row(std::string_view line, const RowLayout& layout) {
   }
   row.kind = RowKind::Point;
   row.field = row.problem = "";
+  row.echo_length = echo_length;
   return row;
 }
 

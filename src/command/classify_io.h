@@ -84,9 +84,16 @@ enum class RowKind {
   Bad,      // anything else; `problem` says why
 };
 
+// The fluid columns of a row as the input spells them, each after a comma, in the order
+// of the header, for the output to repeat them without formatting the numbers again; a
+// row whose columns do not fit is repeated from its values instead.
+inline constexpr int kEchoCapacity = 160;
+
 struct Row {
   RowKind kind = RowKind::Blank;
   double value[kColumnKinds] = {};  // by Column; set for the columns of the layout
+  char echo[kEchoCapacity] = {};    // ",<text>" per fluid column of a Point
+  int echo_length = -1;             // bytes of echo; -1 where the text did not fit
   const char* field = "";    // the column a problem is about ("" for the whole row)
   const char* problem = "";  // "is not a number", "is missing", ...
   double jg() const { return value[static_cast<int>(Column::Jg)]; }

@@ -169,10 +169,15 @@ bool classify_rows(const Classifier& classifier, RowInput& in, OutputBuffer& out
     }
     for (std::size_t i = 0; i < rows && out.error() == 0; ++i) {
       write_csv_fields(out, chunk->jg[i], chunk->jl[i], chunk->result[i], classifier.model());
-      for (int k = 0; k < layout.count; ++k) {
-        if (layout.columns[k] == Column::Jg || layout.columns[k] == Column::Jl) continue;
-        out.put(',');
-        out.put(chunk->row[i].value[static_cast<int>(layout.columns[k])]);
+      const Row& row = chunk->row[i];
+      if (row.echo_length >= 0) {
+        out.put(std::string_view(row.echo, static_cast<std::size_t>(row.echo_length)));
+      } else {
+        for (int k = 0; k < layout.count; ++k) {
+          if (layout.columns[k] == Column::Jg || layout.columns[k] == Column::Jl) continue;
+          out.put(',');
+          out.put(row.value[static_cast<int>(layout.columns[k])]);
+        }
       }
       if (with_margins) write_margins(out, chunk->margins[i]);
       out.put('\n');

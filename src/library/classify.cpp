@@ -130,14 +130,6 @@ class CaseOnThread {
   unified::Conditions conditions_;
 };
 
-void require_same_length(std::size_t a, std::size_t b, std::size_t c) {
-  if (a != b || a != c) {
-    throw std::invalid_argument("classify: jg, jl and out must have one length (" +
-                                std::to_string(a) + ", " + std::to_string(b) + ", " +
-                                std::to_string(c) + ")");
-  }
-}
-
 bool same_fluids(const Fluids& a, const Fluids& b) noexcept {
   // Bit for bit: a NaN field is refused anyway, and -0 and 0 set up the same record.
   return std::memcmp(&a, &b, sizeof(Fluids)) == 0;
@@ -200,7 +192,7 @@ Classification Classifier::classify(double jg, double jl) const noexcept {
 
 void Classifier::classify(std::span<const double> jg, std::span<const double> jl,
                           std::span<Classification> out, unsigned threads) const {
-  require_same_length(jg.size(), jl.size(), out.size());
+  require_same_length("classify", jg.size(), jl.size(), out.size());
   ThreadPool::shared().run(jg.size(), threads, kBlockPoints,
                            [this, jg, jl, out](std::size_t begin, std::size_t end) {
                              const ThreadRecord record;
@@ -215,7 +207,7 @@ void Classifier::classify(std::span<const double> jg, std::span<const double> jl
 void classify(std::span<const Fluids> fluids, Model model, std::span<const double> jg,
               std::span<const double> jl, std::span<Classification> out, unsigned threads) {
   require_model(model);
-  require_same_length(jg.size(), jl.size(), out.size());
+  require_same_length("classify", jg.size(), jl.size(), out.size());
   if (fluids.size() != jg.size()) {
     throw std::invalid_argument("classify: fluids and jg must have one length (" +
                                 std::to_string(fluids.size()) + ", " +

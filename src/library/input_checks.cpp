@@ -148,6 +148,14 @@ bool first_refusal(const Fluids& fluids, Model model, const char*& field,
   return false;
 }
 
+void require_same_length(const char* call, std::size_t jg, std::size_t jl, std::size_t out) {
+  if (jg != jl || jg != out) {
+    throw std::invalid_argument(std::string(call) + ": jg, jl and out must have one length (" +
+                                std::to_string(jg) + ", " + std::to_string(jl) + ", " +
+                                std::to_string(out) + ")");
+  }
+}
+
 void require_model(Model model) {
   switch (model) {
     case Model::TaitelDukler1976:

@@ -2,6 +2,8 @@
 // regmap::InputError with the field and the reason in English.
 #pragma once
 
+#include <cstddef>
+
 #include "regmap24/regmap24.h"
 #include "unified/conventions.h"
 
@@ -23,6 +25,10 @@ bool first_refusal(const Fluids& fluids, Model model, const char*& field,
 
 // Throws InputError ("model") for a value that is not a Model.
 void require_model(Model model);
+
+// The spans of a batch call (`call` names it in the message: "classify", "margins") must
+// have one length: std::invalid_argument otherwise.
+void require_same_length(const char* call, std::size_t jg, std::size_t jl, std::size_t out);
 
 // A superficial velocity that a classification takes: finite and above 0. Otherwise the
 // reason (a static string).

@@ -59,13 +59,6 @@ double margin_along(const Line& line, Regime own, double sign) noexcept {
   return Margins::kNaN;
 }
 
-void require_same_length(std::size_t jg, std::size_t jl, std::size_t out) {
-  if (jg != jl || jg != out) {
-    throw std::invalid_argument("margins: jg, jl and out must have one length (" + std::to_string(jg) +
-                                ", " + std::to_string(jl) + ", " + std::to_string(out) + ")");
-  }
-}
-
 }  // namespace
 
 Margins margins(const Classifier& classifier, double jg, double jl) noexcept {
@@ -83,7 +76,7 @@ Margins margins(const Classifier& classifier, double jg, double jl) noexcept {
 
 void margins(const Classifier& classifier, std::span<const double> jg, std::span<const double> jl,
              std::span<Margins> out, unsigned threads) {
-  require_same_length(jg.size(), jl.size(), out.size());
+  require_same_length("margins", jg.size(), jl.size(), out.size());
   ThreadPool::shared().run(jg.size(), threads, kMarginBlockPoints,
                            [&classifier, jg, jl, out](std::size_t begin, std::size_t end) {
                              for (std::size_t i = begin; i < end; ++i) {
@@ -95,7 +88,7 @@ void margins(const Classifier& classifier, std::span<const double> jg, std::span
 void margins(std::span<const Fluids> fluids, Model model, std::span<const double> jg,
              std::span<const double> jl, std::span<Margins> out, unsigned threads) {
   require_model(model);
-  require_same_length(jg.size(), jl.size(), out.size());
+  require_same_length("margins", jg.size(), jl.size(), out.size());
   if (fluids.size() != jg.size()) {
     throw std::invalid_argument("margins: fluids and jg must have one length (" +
                                 std::to_string(fluids.size()) + ", " + std::to_string(jg.size()) + ")");
