@@ -87,7 +87,8 @@ def main():
                  label=None if code in seen else regmap24.REGIME_NAMES.get(code, code))
         seen.add(code)
     top.set_ylabel("elevation (m)")
-    top.set_title(f"{args.model}: jg = {jg[0]:.3g} m/s, jl = {jl[0]:.3g} m/s, D = {args.diameter} m")
+    model_name = "unified model (Barnea 1987)" if args.model == "barnea1987" else "Taitel-Dukler 1976"
+    top.set_title(f"{model_name}: jg = {jg[0]:.3g} m/s, jl = {jl[0]:.3g} m/s, D = {args.diameter} m")
     top.legend(loc="upper left", fontsize=8)
     mid = (d[:-1] + d[1:]) / 2
     for name, marker in (("jl_up", "^"), ("jl_down", "v"), ("jg_up", ">"), ("jg_down", "<")):
@@ -95,10 +96,10 @@ def main():
         # The distance to a boundary as a factor above 1 (1000 where none within the range).
         reach = np.where(np.isnan(f), 1000.0, np.where(f < 1, 1 / f, f))
         bottom.semilogy(mid, reach, marker, ls="none", label=name)
-    bottom.set_ylim(1, 1500)
+    bottom.set_ylim(1, 3e4)  # room above 1000 for the key
     bottom.set_ylabel("margin factor")
     bottom.set_xlabel("distance (m)")
-    bottom.legend(loc="upper left", fontsize=7, ncol=4)
+    bottom.legend(loc="upper center", fontsize=7, ncol=4, framealpha=0.9)
     fig.tight_layout()
     fig.savefig(args.output, dpi=80)
 
