@@ -45,30 +45,6 @@ void set_up_record(const Fluids& fluids) noexcept {
   set_up_gravity_and_laws();
 }
 
-Regime public_regime(unified::UnifiedRegime regime) noexcept {
-  switch (regime) {
-    case unified::UnifiedRegime::StratifiedSmooth: return Regime::StratifiedSmooth;
-    case unified::UnifiedRegime::StratifiedWavy: return Regime::StratifiedWavy;
-    case unified::UnifiedRegime::Intermittent: return Regime::Intermittent;
-    case unified::UnifiedRegime::Annular: return Regime::Annular;
-    case unified::UnifiedRegime::DispersedBubble: return Regime::DispersedBubble;
-    case unified::UnifiedRegime::Bubble: return Regime::Bubble;
-  }
-  return Regime::None;
-}
-
-DecisionStep public_step(unified::DecidedBy step) noexcept {
-  switch (step) {
-    case unified::DecidedBy::DispersedBubble: return DecisionStep::DispersedBubble;
-    case unified::DecidedBy::Stratified: return DecisionStep::Stratified;
-    case unified::DecidedBy::DownwardAnnular: return DecisionStep::DownwardAnnular;
-    case unified::DecidedBy::Film: return DecisionStep::Film;
-    case unified::DecidedBy::BubbleFlow: return DecisionStep::BubbleFlow;
-    case unified::DecidedBy::Otherwise: return DecisionStep::Otherwise;
-  }
-  return DecisionStep::None;
-}
-
 // The unified model's result in the public record: the stratified step's 1976 result in
 // the 1976 fields (a fresh record, NaN, where the step did not run), the unified regime,
 // the deciding step and the quantities of every step.
@@ -77,8 +53,8 @@ Classification unified_classification(const unified::UnifiedResult& r) noexcept 
   Classification c;
   if (r.stratified.evaluated) c = r.stratified.taitel_dukler;
   c.status = ClassificationStatus::Ok;
-  c.regime = public_regime(r.regime);
-  c.decided_by = public_step(r.decided_by);
+  c.regime = r.regime;
+  c.decided_by = r.decided_by;
   c.lambda_G = r.dispersed.gas_fraction;
   c.d_max = r.dispersed.d_max;
   c.d_CD = r.dispersed.d_cd;
@@ -110,7 +86,7 @@ class CaseOnThread {
 
   void set_up(const Fluids& fluids) noexcept {
     if (model_ == Model::Barnea1987) {
-      conditions_ = unified::set_up(unified_case(fluids));
+      conditions_ = unified::set_up(fluids);
     } else {
       set_up_record(fluids);
     }

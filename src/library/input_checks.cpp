@@ -95,7 +95,7 @@ void require_none(const Refusals& refusals, const double values[6], const char* 
 
 // The menu's refusals of the fluids under the model's rules.
 Refusals model_refusals(const Fluids& fluids, Model model, const double values[6]) {
-  return model == Model::Barnea1987 ? unified::case_refusals(unified_case(fluids))
+  return model == Model::Barnea1987 ? unified::case_refusals(fluids)
                                     : fluid_refusals(values, DiameterUnit::Metre);
 }
 
@@ -118,17 +118,6 @@ InputError::InputError(std::vector<Refusal> refusals)
   if (refusals_.empty()) refusals_.push_back({"", ""});
 }
 
-unified::Case unified_case(const Fluids& f) noexcept {
-  unified::Case c;
-  c.gas_density = f.gas_density;
-  c.liquid_density = f.liquid_density;
-  c.gas_viscosity = f.gas_viscosity;
-  c.liquid_viscosity = f.liquid_viscosity;
-  c.diameter_m = f.diameter_m;
-  c.inclination_deg = f.inclination_deg;
-  c.surface_tension = f.surface_tension;
-  return c;
-}
 
 bool first_refusal(const Fluids& fluids, Model model, const char*& field,
                    const char*& reason) noexcept {

@@ -34,8 +34,6 @@ void require_same_length(const char* call, std::size_t jg, std::size_t jl, std::
 // reason (a static string).
 const char* velocity_refusal(double v) noexcept;
 
-// The fluids as the unified model's case (the same fields, one for one).
-unified::Case unified_case(const Fluids& fluids) noexcept;
 
 // The fluid and window values in the order of the program's menus (diameter in m).
 void fluid_values(const Fluids& fluids, double values[6]);

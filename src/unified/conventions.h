@@ -7,24 +7,15 @@
 
 #include "model/flow_state.h"
 #include "model/input_rules.h"
+#include "regmap24/regmap24.h"
 
 namespace regmap::unified {
 
-// Surface tension used when none is given: air-water near 20 degrees C, N/m.
-inline constexpr double kDefaultSurfaceTension = 0.072;
-
-// The case, in the units and the sign convention of the map's fluid menu (diameter in m),
-// with the surface tension added. Only the dispersed-bubble and bubble-flow mechanisms use
+// The case is the library's record of fluids and pipe (diameter in m, inclination in
+// degrees positive downward), surface tension included; the unified model takes any
+// inclination from -90 to 90. Only the dispersed-bubble and bubble-flow mechanisms use
 // the surface tension.
-struct Case {
-  double gas_density = 1.2;         // kg/m3, above 0
-  double liquid_density = 1000;     // kg/m3, above the gas density
-  double gas_viscosity = 1.812e-5;  // dynamic, Pa s, above 0
-  double liquid_viscosity = 1e-3;   // dynamic, Pa s, above 0
-  double diameter_m = 0.05;         // m, above 0
-  double inclination_deg = 0;       // degrees, from -90 to 90 inclusive; > 0 downward
-  double surface_tension = kDefaultSurfaceTension;  // N/m, above 0
-};
+using Case = Fluids;
 
 // The constants of a case that every mechanism reads. theta is the inclination measured
 // upward from the horizontal: theta = -inclination_deg (in radians). This is the one place

@@ -66,17 +66,6 @@ StratifiedStep stratified_step(const Conditions& k, double jg, double jl) {
 
 }  // namespace
 
-const char* regime_code(UnifiedRegime regime) noexcept {
-  switch (regime) {
-    case UnifiedRegime::StratifiedSmooth: return "SS";
-    case UnifiedRegime::StratifiedWavy: return "SW";
-    case UnifiedRegime::Intermittent: return "I";
-    case UnifiedRegime::Annular: return "A";
-    case UnifiedRegime::DispersedBubble: return "DB";
-    case UnifiedRegime::Bubble: return "B";
-  }
-  return "?";
-}
 
 UnifiedResult classify_point(const Conditions& k, double jg, double jl) {
   UnifiedResult r;

@@ -26,27 +26,11 @@
 
 namespace regmap::unified {
 
-enum class UnifiedRegime {
-  StratifiedSmooth,
-  StratifiedWavy,
-  Intermittent,
-  Annular,
-  DispersedBubble,
-  Bubble,
-};
-
-// "SS", "SW", "I", "A", "DB", "B".
-const char* regime_code(UnifiedRegime regime) noexcept;
-
-// The step of the decision order that gave the regime.
-enum class DecidedBy {
-  DispersedBubble,  // step 1
-  Stratified,       // step 2: smooth or wavy, by the 1976 wave criterion or 2b
-  DownwardAnnular,  // step 2: annular by 2a
-  Film,             // step 3: annular by the film
-  BubbleFlow,       // step 4
-  Otherwise,        // step 5: intermittent
-};
+// The regimes and the deciding steps are those of the library's record: Regime (SS, SW, I,
+// A, DB and Bubble; never None for a result whose status is Ok) and DecisionStep (never
+// None here).
+using UnifiedRegime = Regime;
+using DecidedBy = DecisionStep;
 
 enum class UnifiedStatus {
   Ok,
