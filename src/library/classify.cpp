@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "library/case_on_thread.h"
 #include "library/classification_setup.h"
 #include "library/input_checks.h"
 #include "library/thread_pool.h"
@@ -77,41 +78,29 @@ Classification unified_classification(const unified::UnifiedResult& r) noexcept 
   return c;
 }
 
-// One case set up for one model on the calling thread: for the 1976 model the thread's
-// flow model record, for the unified model its conditions (whose stratified record each
-// point copies into the thread's record). The fluids must have passed the model's checks.
-class CaseOnThread {
- public:
-  explicit CaseOnThread(Model model) noexcept : model_(model) {}
-
-  void set_up(const Fluids& fluids) noexcept {
-    if (model_ == Model::Barnea1987) {
-      conditions_ = unified::set_up(fluids);
-    } else {
-      set_up_record(fluids);
-    }
-  }
-
-  Classification classify(double jg, double jl) const noexcept {
-    if (const char* reason = velocity_refusal(jg)) return refused("jg", reason);
-    if (const char* reason = velocity_refusal(jl)) return refused("jl", reason);
-    if (model_ == Model::Barnea1987) {
-      return unified_classification(unified::classify_point(conditions_, jg, jl));
-    }
-    return classify_point(jg, jl);
-  }
-
- private:
-  Model model_;
-  unified::Conditions conditions_;
-};
-
-bool same_fluids(const Fluids& a, const Fluids& b) noexcept {
-  // Bit for bit: a NaN field is refused anyway, and -0 and 0 set up the same record.
-  return std::memcmp(&a, &b, sizeof(Fluids)) == 0;
-}
 
 }  // namespace
+
+void CaseOnThread::set_up(const Fluids& fluids) noexcept {
+  if (model_ == Model::Barnea1987) {
+    conditions_ = unified::set_up(fluids);
+  } else {
+    set_up_record(fluids);
+  }
+}
+
+Classification CaseOnThread::classify(double jg, double jl) const noexcept {
+  if (const char* reason = velocity_refusal(jg)) return refused("jg", reason);
+  if (const char* reason = velocity_refusal(jl)) return refused("jl", reason);
+  if (model_ == Model::Barnea1987) {
+    return unified_classification(unified::classify_point(conditions_, jg, jl));
+  }
+  return classify_point(jg, jl);
+}
+
+bool same_fluids(const Fluids& a, const Fluids& b) noexcept {
+  return std::memcmp(&a, &b, sizeof(Fluids)) == 0;
+}
 
 const char* regime_code(Regime regime) noexcept {
   switch (regime) {

@@ -1,15 +1,16 @@
 // The margins of an operating point to the nearest transition: along each velocity, the
 // factor that reaches the nearest point of another regime, found by a fine logarithmic
 // scan outward from the point and a bisection of the step where the regime first changes.
-// Works through Classifier::classify alone, so it holds for every model a Classifier takes.
+// Works through the classification of a case set up once (as the batch classification
+// does), so it holds for every model a Classifier takes.
 #include <cmath>
-#include <cstring>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "library/case_on_thread.h"
 #include "library/input_checks.h"
 #include "library/thread_pool.h"
+#include "library/thread_record.h"
 #include "regmap24/regmap24.h"
 
 namespace regmap {
@@ -26,12 +27,12 @@ constexpr int kScanSteps = static_cast<int>(kMarginDecades * kMarginStepsPerDeca
 
 // The regime at the velocities (jg, jl) scaled along one axis by exp(log_factor).
 struct Line {
-  const Classifier& classifier;
+  const CaseOnThread& on_thread;
   double jg, jl;
   bool along_jl;
   Regime at(double log_factor) const noexcept {
     const double f = std::exp(log_factor);
-    return along_jl ? classifier.classify(jg, jl * f).regime : classifier.classify(jg * f, jl).regime;
+    return along_jl ? on_thread.classify(jg, jl * f).regime : on_thread.classify(jg * f, jl).regime;
   }
 };
 
@@ -59,14 +60,13 @@ double margin_along(const Line& line, Regime own, double sign) noexcept {
   return Margins::kNaN;
 }
 
-}  // namespace
-
-Margins margins(const Classifier& classifier, double jg, double jl) noexcept {
+// The margins of (jg, jl) on a case set up on the calling thread.
+Margins margins_on(const CaseOnThread& on_thread, double jg, double jl) noexcept {
   Margins m;
-  const Regime own = classifier.classify(jg, jl).regime;
+  const Regime own = on_thread.classify(jg, jl).regime;
   if (own == Regime::None) return m;  // no regime: no margins (a refused velocity too)
-  const Line liquid{classifier, jg, jl, true};
-  const Line gas{classifier, jg, jl, false};
+  const Line liquid{on_thread, jg, jl, true};
+  const Line gas{on_thread, jg, jl, false};
   m.jl_up = margin_along(liquid, own, 1.0);
   m.jl_down = margin_along(liquid, own, -1.0);
   m.jg_up = margin_along(gas, own, 1.0);
@@ -74,13 +74,25 @@ Margins margins(const Classifier& classifier, double jg, double jl) noexcept {
   return m;
 }
 
+}  // namespace
+
+Margins margins(const Classifier& classifier, double jg, double jl) noexcept {
+  const ThreadRecord record;
+  CaseOnThread on_thread(classifier.model());
+  on_thread.set_up(classifier.fluids());
+  return margins_on(on_thread, jg, jl);
+}
+
 void margins(const Classifier& classifier, std::span<const double> jg, std::span<const double> jl,
              std::span<Margins> out, unsigned threads) {
   require_same_length("margins", jg.size(), jl.size(), out.size());
   ThreadPool::shared().run(jg.size(), threads, kMarginBlockPoints,
                            [&classifier, jg, jl, out](std::size_t begin, std::size_t end) {
+                             const ThreadRecord record;
+                             CaseOnThread on_thread(classifier.model());
+                             on_thread.set_up(classifier.fluids());
                              for (std::size_t i = begin; i < end; ++i) {
-                               out[i] = margins(classifier, jg[i], jl[i]);
+                               out[i] = margins_on(on_thread, jg[i], jl[i]);
                              }
                            });
 }
@@ -95,19 +107,21 @@ void margins(std::span<const Fluids> fluids, Model model, std::span<const double
   }
   ThreadPool::shared().run(
       jg.size(), threads, kMarginBlockPoints, [fluids, model, jg, jl, out](std::size_t begin, std::size_t end) {
-        std::optional<Classifier> classifier;  // for the fluids of the point before, when usable
-        const Fluids* current = nullptr;
+        const ThreadRecord record;
+        CaseOnThread on_thread(model);
+        const Fluids* current = nullptr;  // the fluids of the point before
+        bool usable = false;              // and whether the case is set up for them
         for (std::size_t i = begin; i < end; ++i) {
-          if (current == nullptr || std::memcmp(current, &fluids[i], sizeof(Fluids)) != 0) {
+          if (current == nullptr || !same_fluids(*current, fluids[i])) {
             current = &fluids[i];
-            classifier.reset();
             // Refused fluids: the point has no regime, hence no margins. Checked without
             // an exception, so a refused point allocates nothing either.
             const char* field = nullptr;
             const char* reason = nullptr;
-            if (!first_refusal(*current, model, field, reason)) classifier.emplace(*current, model);
+            usable = !first_refusal(*current, model, field, reason);
+            if (usable) on_thread.set_up(*current);
           }
-          out[i] = classifier ? margins(*classifier, jg[i], jl[i]) : Margins{};
+          out[i] = usable ? margins_on(on_thread, jg[i], jl[i]) : Margins{};
         }
       });
 }
