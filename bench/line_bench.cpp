@@ -14,19 +14,19 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Holdup lambda_L = jl / (jg + jl), density rho_m = lambda_L rho_L + (1 - lambda_L) rho_G,
-// Fanning factor 0.005 on the mixture: dp/dx = -2 f G_m^2 / (rho_m D) + rho_m g sin(theta).
+// Fanning factor 0.005 on the mixture: -dp/dx = 2 f G_m^2 / (rho_m D) + rho_m g sin(theta), theta upward.
 struct Homogeneous : regmap::PointEvaluator {
   regmap::LineFlow flow;
-  regmap::PointHydraulics at(const regmap::LinePoint& pt) const noexcept override {
+  regmap::PointGradient at(const regmap::LinePoint& pt) const noexcept override {
     const double d = pt.geometry->diameter_m;
     const double lambda = pt.jl / (pt.jg + pt.jl);
     const double rho_m = lambda * flow.liquid_density + (1 - lambda) * pt.gas_density;
     const double g_m = (flow.gas_mass_flow + flow.liquid_mass_flow) / (kPi / 4 * d * d);
-    regmap::PointHydraulics h;
+    regmap::PointGradient h;
     h.regime = lambda > 0.05 ? regmap::Regime::Intermittent : regmap::Regime::Annular;
     h.holdup = lambda;
-    h.dpdx_friction = -2 * 0.005 * g_m * g_m / (rho_m * d);
-    h.dpdx_gravity = rho_m * 9.81 * std::sin(pt.geometry->inclination_deg * kPi / 180);
+    h.dpdx_friction = 2 * 0.005 * g_m * g_m / (rho_m * d);
+    h.dpdx_gravity = -rho_m * 9.81 * std::sin(pt.geometry->inclination_deg * kPi / 180);
     h.dpdx = h.dpdx_friction + h.dpdx_gravity;
     return h;
   }

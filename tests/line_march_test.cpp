@@ -21,18 +21,19 @@ constexpr double kG = 9.81;
 
 double area(double d) { return kPi / 4 * d * d; }
 
-// Wall friction with a constant Fanning factor f on a phase of mass flux G and density rho:
-// dp/dx = -4 tau_w / D = -2 f G^2 / (rho D). Gravity: rho g sin(theta), theta > 0 downward.
+// The parts of -dp/dx. Wall friction with a constant Fanning factor f on a phase of mass
+// flux G and density rho: 4 tau_w / D = 2 f G^2 / (rho D). Gravity: rho g sin(theta), theta
+// upward (the inclination is > 0 downward).
 double friction(double f, double mass_flow, double rho, double d) {
   const double g_flux = mass_flow / area(d);
-  return -2 * f * g_flux * g_flux / (rho * d);
+  return 2 * f * g_flux * g_flux / (rho * d);
 }
 double gravity(double rho, double inclination_deg) {
-  return rho * kG * std::sin(inclination_deg * kPi / 180);
+  return -rho * kG * std::sin(inclination_deg * kPi / 180);
 }
 
-PointHydraulics with_parts(Regime regime, double holdup, double f_part, double g_part) {
-  PointHydraulics h;
+PointGradient with_parts(Regime regime, double holdup, double f_part, double g_part) {
+  PointGradient h;
   h.regime = regime;
   h.holdup = holdup;
   h.dpdx_friction = f_part;
@@ -47,7 +48,7 @@ struct GasAlone : PointEvaluator {
   LineFlow flow;
   double f = 0.005;
   double holdup_times_p = 0;
-  PointHydraulics at(const LinePoint& pt) const noexcept override {
+  PointGradient at(const LinePoint& pt) const noexcept override {
     return with_parts(Regime::Annular, holdup_times_p / pt.pressure,
                       friction(f, flow.gas_mass_flow, pt.gas_density, pt.geometry->diameter_m),
                       gravity(pt.gas_density, pt.geometry->inclination_deg));
@@ -58,7 +59,7 @@ struct GasAlone : PointEvaluator {
 struct LiquidAlone : PointEvaluator {
   LineFlow flow;
   double f = 0.004;
-  PointHydraulics at(const LinePoint& pt) const noexcept override {
+  PointGradient at(const LinePoint& pt) const noexcept override {
     return with_parts(Regime::DispersedBubble, 1.0,
                       friction(f, flow.liquid_mass_flow, flow.liquid_density, pt.geometry->diameter_m),
                       gravity(flow.liquid_density, pt.geometry->inclination_deg));
@@ -70,7 +71,7 @@ struct LiquidAlone : PointEvaluator {
 struct TwoRegimes : PointEvaluator {
   LineFlow flow;
   double p_change = 0, f_high = 0.008, f_low = 0.003;
-  PointHydraulics at(const LinePoint& pt) const noexcept override {
+  PointGradient at(const LinePoint& pt) const noexcept override {
     const bool high = pt.pressure > p_change;
     return with_parts(high ? Regime::Intermittent : Regime::Annular, 0.1,
                       friction(high ? f_high : f_low, flow.gas_mass_flow, pt.gas_density,
@@ -84,7 +85,7 @@ struct TwoRegimes : PointEvaluator {
 struct Homogeneous : PointEvaluator {
   LineFlow flow;
   double f = 0.005;
-  PointHydraulics at(const LinePoint& pt) const noexcept override {
+  PointGradient at(const LinePoint& pt) const noexcept override {
     const double lambda = pt.jl / (pt.jg + pt.jl);
     const double rho_m = lambda * flow.liquid_density + (1 - lambda) * pt.gas_density;
     const double regime_limit = 0.05;  // "intermittent" where the liquid fills more
@@ -176,9 +177,9 @@ TEST(LineMarch, LiquidAloneIsDarcyFrictionPlusTheHydrostaticHead) {
   for (const Segment& s : line) {
     const double f_part = friction(model.f, 30, 1000, s.diameter_m);
     const double g_part = gravity(1000, s.inclination_deg);
-    p += s.length_m * (f_part + g_part);
-    friction_drop -= s.length_m * f_part;
-    gravity_drop -= s.length_m * g_part;
+    p -= s.length_m * (f_part + g_part);
+    friction_drop += s.length_m * f_part;
+    gravity_drop += s.length_m * g_part;
     inventory += s.length_m * area(s.diameter_m);
     z -= s.length_m * std::sin(s.inclination_deg * kPi / 180);
   }
@@ -339,7 +340,7 @@ TEST(LineMarch, StopsWhereThePressureRunsOutAndKeepsWhatItComputed) {
   liquid.flow.gas_mass_flow = 1e-9;
   liquid.flow.liquid_mass_flow = 5;
   const double p_out = 3e5;
-  const double rise = gravity(1000, 60) + friction(liquid.f, 5, 1000, 0.1);  // dp/dx
+  const double rise = -(gravity(1000, 60) + friction(liquid.f, 5, 1000, 0.1));  // dp/dx
   const std::vector<Segment> descent{{100, 0, 0.1}, {200, 60, 0.1}};
   const LineResult b = march_line(descent, liquid.flow, p_out, MarchFrom::Outlet, liquid);
   ASSERT_EQ(b.end, LineEnd::PressureExhausted);
@@ -355,14 +356,14 @@ struct Failing : GasAlone {
   double p_fail = 0;
   std::size_t bad_segment = 1000;
   bool nan_gradient = false;
-  PointHydraulics at(const LinePoint& pt) const noexcept override {
+  PointGradient at(const LinePoint& pt) const noexcept override {
     if (pt.pressure < p_fail) {
-      PointHydraulics h;
+      PointGradient h;
       h.failure = "no slug-unit solution";
       return h;
     }
     if (pt.segment == bad_segment) {
-      PointHydraulics h;
+      PointGradient h;
       h.failure = nan_gradient ? nullptr : "no equilibrium level";
       if (nan_gradient) {
         h = GasAlone::at(pt);

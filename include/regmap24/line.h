@@ -5,9 +5,9 @@
 //
 // Units are SI; pressures are absolute (Pa); positions are along the pipe axis from the
 // inlet (m); the inclination is positive for downward flow, as everywhere in Regmap24.
-// The pressure gradient dp/dx is taken along the flow (from the inlet towards the outlet):
-// negative where the pressure falls. The acceleration part of the gradient is neglected,
-// as the closures of the point models neglect it: dp/dx = friction part + gravity part.
+// The pressure gradient is -dp/dx along the flow (from the inlet towards the outlet), as
+// the hydraulics of a point give it: positive where the pressure falls. Its acceleration
+// part is neglected, as the closures neglect it: -dp/dx = friction part + gravity part.
 #pragma once
 
 #include <array>
@@ -77,9 +77,9 @@ struct LineStep {
   double jl = 0;              // superficial liquid velocity, m/s
   Regime regime = Regime::None;
   double holdup = kNaN;         // liquid volume fraction H_L
-  double dpdx = kNaN;           // Pa/m along the flow, = dpdx_friction + dpdx_gravity
-  double dpdx_friction = kNaN;  // Pa/m, <= 0
-  double dpdx_gravity = kNaN;   // Pa/m, > 0 downward
+  double dpdx = kNaN;           // -dp/dx, Pa/m, = dpdx_friction + dpdx_gravity
+  double dpdx_friction = kNaN;  // Pa/m, >= 0
+  double dpdx_gravity = kNaN;   // rho_s g sin(theta), Pa/m, > 0 upward
   std::size_t segment = 0;      // index of the segment, from 0
   Margins margins;              // NaN unless asked for
 };
@@ -107,8 +107,8 @@ struct LineResult {
   double inlet_pressure = kNaN;  // Pa; NaN where the march from the outlet stopped
   double outlet_pressure = kNaN; // Pa; NaN where the march from the inlet stopped
   // Over the marched part, the pressure lost to friction and to gravity (Pa, a gain
-  // negative): -integral of dpdx_friction and of dpdx_gravity; their sum is the pressure
-  // drop of that part.
+  // negative): the integrals of dpdx_friction and of dpdx_gravity; their sum is the
+  // pressure drop of that part.
   double friction_drop = 0;
   double gravity_drop = 0;
   double liquid_inventory = 0;  // m3, integral of H_L A dx over the marched part

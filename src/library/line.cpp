@@ -1,4 +1,4 @@
-// The march along a line: dp/dx integrated segment by segment with the Bogacki-Shampine
+// The march along a line: the pressure gradient integrated segment by segment with the Bogacki-Shampine
 // 3(2) pair, the step controlled on the pressure, cut at the end of each segment and closed
 // in on changes of regime and on points where the march cannot go on.
 #include "library/line.h"
@@ -17,7 +17,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadianPerDegree = kPi / 180;
 
-// Bogacki & Shampine (1989): stages at 0, 1/2, 3/4 and 1 of the step,
+// Bogacki & Shampine (1989) on dp/dx = f(p) = -(the point's -dp/dx): stages at 0, 1/2,
+// 3/4 and 1 of the step,
 //   k2 = f(p + h/2 k1), k3 = f(p + 3h/4 k2),
 //   p_new = p + h (2/9 k1 + 1/3 k2 + 4/9 k3)            (third order, carried),
 //   k4 = f(p_new), and the second-order solution with (7/24, 1/4, 1/3, 1/8): their
@@ -46,7 +47,7 @@ bool finite_above_zero(double v) { return std::isfinite(v) && v > 0; }
 // One evaluated stage.
 struct Stage {
   double pressure = 0;
-  PointHydraulics h;
+  PointGradient h;
   bool failed = false;                   // no usable value at this stage
   LineEnd why = LineEnd::Arrived;        // when failed: PressureExhausted or PointFailed
   const char* reason = nullptr;          // when failed
@@ -142,7 +143,9 @@ bool Marcher::segment(std::size_t i, double& p) {
   const double len = g.length_m;
   const double a = area(g.diameter_m);
   const double jl = flow_.liquid_mass_flow / (flow_.liquid_density * a);
-  const double sd = forward_ ? 1.0 : -1.0;  // dp = sd h dp/dx for a step of length h
+  // dp = sd h (-dp/dx) for a step of length h: the pressure falls with a positive -dp/dx
+  // along the flow, and rises going back against it.
+  const double sd = forward_ ? -1.0 : 1.0;
   // Position within the segment after marching a length u of it.
   auto local = [&](double u) { return forward_ ? u : len - u; };
 
@@ -238,9 +241,9 @@ bool Marcher::segment(std::size_t i, double& p) {
     }
 
     // Accepted: the totals by the third-order weights.
-    result_.friction_drop -= h * (kB1 * k1.h.dpdx_friction + kB2 * st[0].h.dpdx_friction +
+    result_.friction_drop += h * (kB1 * k1.h.dpdx_friction + kB2 * st[0].h.dpdx_friction +
                                   kB3 * st[1].h.dpdx_friction);
-    result_.gravity_drop -= h * (kB1 * k1.h.dpdx_gravity + kB2 * st[0].h.dpdx_gravity +
+    result_.gravity_drop += h * (kB1 * k1.h.dpdx_gravity + kB2 * st[0].h.dpdx_gravity +
                                  kB3 * st[1].h.dpdx_gravity);
     result_.liquid_inventory +=
         h * (kB1 * k1.h.holdup + kB2 * st[0].h.holdup + kB3 * st[1].h.holdup) * a;

@@ -1,5 +1,5 @@
 // The march along a line, generic over the model of a point: an embedded Runge-Kutta pair
-// on dp/dx with error control on the pressure, which never steps across the end of a
+// on the pressure gradient with error control on the pressure, which never steps across the end of a
 // segment and closes in on a change of regime, a failing point or a pressure run out.
 #pragma once
 
@@ -21,9 +21,9 @@ struct LinePoint {
 };
 
 // What a point model gives at a point: the regime, the holdup and the pressure gradient
-// (along the flow, Pa/m) with its parts; regime None and a reason (static string) where it
-// has none.
-struct PointHydraulics {
+// -dp/dx (along the flow, Pa/m, positive where the pressure falls) with its friction and
+// gravity parts; regime None and a reason (static string) where it has none.
+struct PointGradient {
   Regime regime = Regime::None;
   double holdup = 0;
   double dpdx_friction = 0;
@@ -37,7 +37,7 @@ struct PointHydraulics {
 class PointEvaluator {
  public:
   virtual ~PointEvaluator() = default;
-  virtual PointHydraulics at(const LinePoint& point) const noexcept = 0;
+  virtual PointGradient at(const LinePoint& point) const noexcept = 0;
 };
 
 // Which pressure is given.
