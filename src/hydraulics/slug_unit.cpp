@@ -97,6 +97,10 @@ double slug_bubble_velocity(const Case& c, double v_m, double H_LS) {
   return kSlugBubbleDistribution * v_m + c.rise_velocity * std::sqrt(H_LS) * c.k.sin_theta;
 }
 
+double unit_holdup(double v_TB, double H_LS, double v_GLS, double jg) {
+  return (v_TB * H_LS + v_GLS * (1 - H_LS) - jg) / v_TB;
+}
+
 FilmZone film_zone(const Case& c, const SlugKinematics& s, double DELTA) {
   return zone_at(c, s, segment(DELTA, std::cos(DELTA), std::sin(DELTA)));
 }
@@ -146,11 +150,7 @@ Hydraulics slug_unit(const Case& c, const PointInput& p) {
     none.status = std::isfinite(s.v_GLS) ? Status::SlugBodyGasStill : Status::NotFinite;
     return none;
   }
-  const double H_LU = (s.v_TB * s.H_LS + s.v_GLS * (1 - s.H_LS) - p.jg) / s.v_TB;
-  if (!(H_LU > 0 && H_LU <= 1)) {
-    none.status = std::isfinite(H_LU) ? Status::SlugHoldupOutside : Status::NotFinite;
-    return none;
-  }
+  const double H_LU = unit_holdup(s.v_TB, s.H_LS, s.v_GLS, p.jg);
 
   Hydraulics h;
   if (p.jg <= s.v_GLS * (1 - s.H_LS)) {
@@ -162,6 +162,13 @@ Hydraulics slug_unit(const Case& c, const PointInput& p) {
     h = result(c, Closure::SlugBody, H, mixture_friction(c, rho_S, mu_S, s.v_m));
     if (h.status == Status::Ok) h.beta = 1;
   } else {
+    // H_LU < H_LS here; H_LU above 1 (small bubbles outrunning the elongated bubble, as in
+    // an upward pipe narrower than about 50 mm) only happens where there is no film zone,
+    // and the unit's holdup is then not H_LU.
+    if (!(H_LU > 0 && H_LU <= 1)) {
+      none.status = std::isfinite(H_LU) ? Status::SlugHoldupOutside : Status::NotFinite;
+      return none;
+    }
     FilmZone zone;
     const Status found = film_zone_holdup(c, s, zone);
     if (found != Status::Ok) {

@@ -54,6 +54,11 @@ struct FilmZone {
 };
 FilmZone film_zone(const Case& c, const SlugKinematics& s, double DELTA);
 
+// The unit holdup from the gas mass balance over a unit moving at v_TB (exact for the
+// closures above): H_LU = [v_TB H_LS + v_GLS (1 - H_LS) - U_SG] / v_TB; with H_LS = 1 the
+// drift-flux holdup 1 - U_SG / v_TB.
+double unit_holdup(double v_TB, double H_LS, double v_GLS, double jg);
+
 // The slug unit:
 //   H_LU = [v_TB H_LS + v_GLS (1 - H_LS) - U_SG] / v_TB (the gas mass balance over a unit
 //   moving at v_TB; with H_LS = 1 the drift-flux holdup 1 - U_SG / v_TB), reported as H_L;
@@ -65,8 +70,11 @@ FilmZone film_zone(const Case& c, const SlugKinematics& s, double DELTA);
 //   -dp/dx = beta 2 f_S rho_S v_m^2 / D + (1 - beta)(tau_F S_F + tau_GF S_G)/A + rho_s g sin theta,
 //   rho_s from H_LU, rho_S = H_LS rho_L + (1 - H_LS) rho_G, mu_S likewise, f_S = fanning(
 //   rho_S v_m D / mu_S).
-// No solution (only downward flow reaches these): v_TB <= 0, v_GLS <= 0, H_LU outside
-// (0, 1], or a film zone without a root.
+// No solution (only downward flow reaches these): v_TB <= 0, v_GLS <= 0, or, where there
+// is a film zone, H_LU outside (0, 1] or no root of its balance. (H_LU above 1 comes only
+// with U_SG < v_GLS (1 - H_LS), where the unit is all slug body and H_LU is not its holdup:
+// an upward pipe narrower than about 50 mm reaches it, its small bubbles rising faster than
+// the elongated bubble, U_0 > 0.35 (g D)^1/2.)
 Hydraulics slug_unit(const Case& c, const PointInput& p);
 
 // The film zone's root (Status::Ok) or Status::FilmZoneNoRoot. The balance R is taken as a
