@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "regmap24/regmap24.h"
@@ -39,7 +40,13 @@ struct GasLaw {
 };
 
 // The flow through the line: mass flow rates (constant along it: no mass transfer between
-// the phases) and the fluids. The liquid is incompressible.
+// the phases) and the fluids. The liquid is incompressible. The point models need both
+// phases: a phase flowing alone is the limit of a small flow of the other. The gradient
+// tends to the single phase's slowly where the other phase forms a layer or a film, whose
+// thickness goes as the square root of its flow or so: a liquid mass flow ratio r moves the
+// gas's gradient by about 1e-2 r^0.5 (annular) to 4e-2 r^0.5 (stratified; the 1976 model's
+// layer has no equilibrium below r = 1e-7). Liquid with a little gas (dispersed bubble)
+// moves by about the volume ratio.
 struct LineFlow {
   double gas_mass_flow = 0;     // kg/s, above 0
   double liquid_mass_flow = 0;  // kg/s, above 0
@@ -62,6 +69,9 @@ struct LineOptions {
   // The longest step, m (above 0; infinity: the step control alone decides). Also the
   // widest spacing of the rows of the result.
   double max_step_m = std::numeric_limits<double>::infinity();
+  // The margins of every row (regmap::margins at the row's fluids and velocities), on the
+  // library's thread pool after the march; NaN when off.
+  bool margins = false;
 };
 
 // One row of the marched line: a point where a step ends (or a segment starts), evaluated
@@ -117,6 +127,21 @@ struct LineResult {
   long evaluations = 0;
   long rejected_steps = 0;
 };
+
+// Marches the line with `model`: at every point the classification of (jg, jl) at the gas
+// density of the pressure there, and the holdup and -dp/dx of the regime found (the
+// hydraulics of the point). line_from_inlet marches from the inlet pressure to the arrival
+// pressure; line_from_outlet marches back from the outlet pressure (a separator's) to the
+// inlet pressure that the line needs. Refused input throws InputError naming the field (a
+// segment's as "segments[i].diameter_m", i from 0). A point without a regime or without a
+// solution of its closure, or a pressure that would fall below the minimum, stops the march
+// there (LineResult::end, reason, stop_x). Runs on the calling thread.
+LineResult line_from_inlet(std::span<const Segment> segments, const LineFlow& flow,
+                           double inlet_pressure, Model model = Model::Barnea1987,
+                           const LineOptions& options = {});
+LineResult line_from_outlet(std::span<const Segment> segments, const LineFlow& flow,
+                            double outlet_pressure, Model model = Model::Barnea1987,
+                            const LineOptions& options = {});
 
 // The first refused field of a segment ("length_m", "inclination_deg", "diameter_m") and
 // its reason (static strings), without throwing; false when the segment is usable.

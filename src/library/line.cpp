@@ -330,16 +330,10 @@ void require_usable_line(std::span<const Segment> segments, const LineFlow& flow
     if (segment_refusal(segments[i], field, reason)) refuse_segment(i, field, reason);
   }
   constexpr const char* kPositive = "must be a finite number above 0";
-  const auto at_least_zero = [](double v) { return std::isfinite(v) && v >= 0; };
-  if (!at_least_zero(flow.gas_mass_flow)) {
-    throw InputError("gas_mass_flow", "must be a finite number, 0 or above");
-  }
-  if (!at_least_zero(flow.liquid_mass_flow)) {
-    throw InputError("liquid_mass_flow", "must be a finite number, 0 or above");
-  }
-  if (flow.gas_mass_flow == 0 && flow.liquid_mass_flow == 0) {
-    throw InputError("gas_mass_flow", "no flow: the gas and the liquid mass flows are both 0");
-  }
+  constexpr const char* kBothPhases =
+      "must be a finite number above 0 (for a phase alone, give a small flow of the other)";
+  if (!finite_above_zero(flow.gas_mass_flow)) throw InputError("gas_mass_flow", kBothPhases);
+  if (!finite_above_zero(flow.liquid_mass_flow)) throw InputError("liquid_mass_flow", kBothPhases);
   if (!finite_above_zero(flow.gas.reference_density)) throw InputError("gas_density", kPositive);
   if (!finite_above_zero(flow.gas.reference_pressure)) {
     throw InputError("reference_pressure", kPositive);
