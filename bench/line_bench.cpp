@@ -1,7 +1,8 @@
 // The march along a line: a 100 km line of 1,000 segments (hills of +-3 degrees, two
-// diameters, a riser at the end), gas and liquid from 60 bar, on one thread. The point
-// model is the no-slip homogeneous mixture (a few operations per point), so this measures
-// the march itself: the steps and the evaluations it needs.
+// diameters, a riser at the end), gas and liquid from 60 bar, on one thread. First with
+// the no-slip homogeneous mixture as the point model (a few operations per point), which
+// measures the march itself: the steps and the evaluations it needs; then with the
+// flow-pattern models and their hydraulics (the target: under 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -63,5 +64,37 @@ void BM_March100km(benchmark::State& state) {
   state.counters["stopped_at_km"] = stop_x / 1e3;
 }
 BENCHMARK(BM_March100km)->Unit(benchmark::kMillisecond);
+
+// The same line with a flow-pattern model (argument: 0 the 1976 model, 1 Barnea 1987): at
+// every point its classification and the hydraulics of its regime.
+void BM_March100kmModel(benchmark::State& state) {
+  const auto line = long_line();
+  regmap::LineFlow flow;  // arrives at about 20 bar
+  flow.gas_mass_flow = 8;
+  flow.liquid_mass_flow = 5;
+  flow.gas.reference_density = 50;
+  flow.gas.reference_pressure = 60e5;
+  flow.liquid_density = 850;
+  flow.liquid_viscosity = 3e-3;
+  flow.gas_viscosity = 1.2e-5;
+  flow.surface_tension = 0.025;
+  const regmap::Model model =
+      state.range(0) == 0 ? regmap::Model::TaitelDukler1976 : regmap::Model::Barnea1987;
+  auto ok = line;
+  if (model == regmap::Model::TaitelDukler1976) ok.back().inclination_deg = -80;  // no vertical pipe
+  long evaluations = 0;
+  double arrival = 0, stop_x = 0;
+  for (auto _ : state) {
+    const regmap::LineResult r = regmap::line_from_inlet(ok, flow, 60e5, model);
+    evaluations = r.evaluations;
+    arrival = r.outlet_pressure;
+    stop_x = r.end == regmap::LineEnd::Arrived ? 100e3 : r.stop_x;
+    benchmark::DoNotOptimize(arrival);
+  }
+  state.counters["evaluations"] = static_cast<double>(evaluations);
+  state.counters["arrival_bar"] = arrival / 1e5;
+  state.counters["stopped_at_km"] = stop_x / 1e3;
+}
+BENCHMARK(BM_March100kmModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
