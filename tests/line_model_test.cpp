@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "library/hydraulics_point.h"
+#include "library/line.h"
 #include "regmap24/line.h"
 
 namespace regmap {
@@ -62,6 +63,8 @@ TEST(LineModel, GasAloneFollowsIsothermalCompressibleFlow) {
     ASSERT_LT(p2, 0.85 * p1);
     EXPECT_LT(relative(r.outlet_pressure, p2), c.tolerance) << regime_code(r.steps.back().regime);
     EXPECT_LT(r.liquid_inventory, 1e-3 * area(d) * length);
+    EXPECT_LT(std::fabs(r.friction_drop - (p1 - p2)), c.tolerance * p1);
+    EXPECT_LT(std::fabs(r.gravity_drop), 1e-9 * p1);
   }
 }
 
@@ -120,6 +123,7 @@ TEST(LineModel, EveryRowIsTheModelsPointAtItsPressure) {
     ASSERT_EQ(s.holdup, p.hydraulics.holdup) << "x = " << s.x;
     ASSERT_EQ(s.dpdx, p.hydraulics.dpdx) << "x = " << s.x;
     ASSERT_EQ(s.dpdx_gravity, p.hydraulics.dpdx_gravity) << "x = " << s.x;
+    ASSERT_EQ(s.dpdx_friction, p.hydraulics.dpdx_friction) << "x = " << s.x;
     if (k > 0 && s.regime != r.steps[k - 1].regime) ++changes;
   }
   EXPECT_GE(changes, 1);
@@ -176,6 +180,40 @@ TEST(LineModel, AFlowTheLineCannotCarryStopsWhereThePressureRunsOut) {
   for (const LineStep& s : r.steps) {
     ASSERT_TRUE(std::isfinite(s.pressure) && std::isfinite(s.holdup) && std::isfinite(s.dpdx));
   }
+}
+
+// The 1976 model's stratified layer loses its equilibrium as the gas expands (a thin
+// layer, liquid mass flow 2.2e-7 of the gas's): the march stops there, within
+// kStopPositionTolerance of the pressure where the model's point has no regime, and what
+// it computed before stands.
+TEST(LineModel, StopsWhereAPointHasNoRegime) {
+  const double m_g = 9, d = 0.2;
+  const LineFlow flow = natural_gas(m_g, 2.2e-7 * m_g);
+  const std::vector<Segment> line{{10000, 0, d}, {10000, 0, d}};
+  const LineResult r = line_from_inlet(line, flow, 50e5, Model::TaitelDukler1976);
+  ASSERT_EQ(r.end, LineEnd::PointFailed);
+  EXPECT_STREQ(r.reason, "the point has no flow regime: the stratified layers have no equilibrium level");
+  ASSERT_GT(r.stop_x, 1000);  // mid-line, not at the inlet
+  EXPECT_LT(r.stop_x, 10000);
+  EXPECT_TRUE(std::isnan(r.outlet_pressure));
+  const LineStep& last = r.steps.back();
+  EXPECT_EQ(last.x, r.stop_x);
+  Fluids f;
+  f.liquid_density = 850;
+  f.liquid_viscosity = 3e-3;
+  f.gas_viscosity = 1.2e-5;
+  f.surface_tension = 0.025;
+  f.diameter_m = d;
+  const auto regime_at = [&](double p) {
+    f.gas_density = 40 * p / 50e5;
+    return classify_with_hydraulics(f, m_g / (f.gas_density * area(d)), last.jl, Model::TaitelDukler1976)
+        .classification.regime;
+  };
+  EXPECT_EQ(regime_at(last.pressure), Regime::StratifiedWavy);
+  EXPECT_EQ(regime_at(last.pressure - 1.1 * kStopPositionTolerance * last.dpdx), Regime::None);
+  double total = 0;
+  for (double l : r.regime_length) total += l;
+  EXPECT_NEAR(total, r.stop_x, 1e-9);
 }
 
 TEST(LineModel, RefusesInputTheModelsRefuse) {
