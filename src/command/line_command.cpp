@@ -132,8 +132,10 @@ bool write_text(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-bool read_segments(std::string_view text, std::vector<Segment>& segments, std::string& error) {
+bool read_segments(std::string_view text, std::vector<Segment>& segments, std::string& error,
+                   std::vector<long>* lines) {
   segments.clear();
+  if (lines != nullptr) lines->clear();
   int order[3] = {0, 1, 2};  // order[k]: the column of field k
   bool first = true;
   long line_number = 0;
@@ -148,8 +150,13 @@ bool read_segments(std::string_view text, std::vector<Segment>& segments, std::s
     const std::string where = std::to_string(line_number) + ": ";
     if (first) {
       first = false;
-      const char c = line.front();
-      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') {
+      bool any_number = false;
+      for (std::string_view f : fields) {
+        double v = 0;
+        const auto r = std::from_chars(f.data(), f.data() + f.size(), v);
+        if (!f.empty() && r.ec == std::errc() && r.ptr == f.data() + f.size()) any_number = true;
+      }
+      if (!any_number) {
         bool seen[3] = {false, false, false};
         if (fields.size() != 3) {
           error = where + "the header must name the three columns length, inclination, diameter";
@@ -190,6 +197,7 @@ bool read_segments(std::string_view text, std::vector<Segment>& segments, std::s
       return false;
     }
     segments.push_back(s);
+    if (lines != nullptr) lines->push_back(line_number);
   }
   if (segments.empty()) {
     error = "the file has no segment";
@@ -315,9 +323,11 @@ int run_line_command(int argc, char** argv) {
     return kBadInput;
   }
   std::vector<Segment> segments;
+  std::vector<long> lines;
   std::string error;
-  if (!read_segments(text, segments, error)) {
-    error_line((input == "-" ? std::string("standard input") : input) + ":" + error);
+  const std::string source = input == "-" ? std::string("standard input") : input;
+  if (!read_segments(text, segments, error, &lines)) {
+    error_line(source + ":" + error);
     return kBadInput;
   }
   const Model model = model_name == "td1976" ? Model::TaitelDukler1976 : Model::Barnea1987;
@@ -331,11 +341,17 @@ int run_line_command(int argc, char** argv) {
     if (field == "pressure") field = o_in->count() ? "inlet-pressure" : "outlet-pressure";
     if (field == "max_step_m") field = "max-step";
     if (field == "relative_tolerance") field = "tolerance";
-    for (char& c : field) {
-      if (c == '_') c = '-';
+    if (field.rfind("segments[", 0) != 0) {
+      for (char& c : field) {
+        if (c == '_') c = '-';
+      }
     }
     if (field.rfind("segments[", 0) == 0) {
-      error_line(input + ": " + e.what());
+      // "segments[i].name": the segment's line of the file and its column.
+      const std::size_t i = std::stoul(field.substr(9));
+      const std::string name = field.substr(field.find('.') + 1);
+      error_line(source + ":" + std::to_string(lines[i]) + ": " + column_of_field(name.c_str()) + ": " +
+                 e.reason());
     } else {
       error_line("--" + field + ": " + e.reason());
     }

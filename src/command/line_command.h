@@ -20,9 +20,12 @@ int run_line_command(int argc, char** argv);
 
 // The segments of a CSV text: an optional header naming the columns length, inclination
 // and diameter (also length_m, inclination_deg, diameter_m) in any order, else those three
-// in that order; '#' comments and empty lines skipped; CR LF or LF. False with `error` set
-// ("LINE: column: reason", LINE counted from 1) for the first refused row or field.
-bool read_segments(std::string_view text, std::vector<Segment>& segments, std::string& error);
+// in that order (a first row with a number in it is a segment); '#' comments and
+// empty lines skipped; CR LF or LF. False with `error` set ("LINE: column: reason", LINE
+// counted from 1) for the first refused row or field. `lines`, when given, receives the
+// line of each segment.
+bool read_segments(std::string_view text, std::vector<Segment>& segments, std::string& error,
+                   std::vector<long>* lines = nullptr);
 
 // The per-step table: x,elevation,pressure,gas_density,jg,jl,regime,holdup,dpdx,
 // dpdx_friction,dpdx_gravity,segment, then jl_up,jl_down,jg_up,jg_down with margins;
