@@ -257,7 +257,9 @@ bool Marcher::segment(std::size_t i, double& p) {
     p = p_new;
     k1 = st[2];
     add_row(i, a, jl, local(u), k1);
-    if (u >= limit_u) {  // reached the change seen ahead (or passed it): look afresh
+    // Reached the change seen ahead (or passed it, or stopped short of it by rounding):
+    // look afresh.
+    if (limit_u - u <= kSmallestStep) {
       limit_u = std::numeric_limits<double>::infinity();
       limit_jump = 0;
     }
