@@ -12,6 +12,7 @@
 //   hydraulics_points holdup.csv > points.csv
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -106,7 +107,20 @@ int main(int argc, char** argv) {
   std::printf("\n");
   for (long index = 0; std::getline(in, line); ++index) {
     const auto f = split(line);
-    const auto value = [&](const char* name) { return std::stod(f.at(column[name])); };
+    bool bad = false;
+    const auto value = [&](const char* name) {
+      const std::size_t k = column[name];
+      char* end = nullptr;
+      const double v = k < f.size() ? std::strtod(f[k].c_str(), &end) : 0;
+      if (k >= f.size() || end == f[k].c_str() || *end != '\0') {
+        if (!bad) {
+          std::fprintf(stderr, "hydraulics_points: %s: row %ld: %s is not a number\n", argv[1],
+                       index + 1, name);
+        }
+        bad = true;
+      }
+      return v;
+    };
     regmap::Fluids fluids;
     fluids.liquid_density = value("liquid_density");
     fluids.gas_density = value("gas_density");
@@ -116,6 +130,7 @@ int main(int argc, char** argv) {
     fluids.diameter_m = value("diameter");
     fluids.inclination_deg = -value("inclination_up_deg");  // the library's is positive downward
     const double jg = value("jg"), jl = value("jl");
+    if (bad) return 1;
     std::printf("%ld", index);
     write_model(fluids, regmap::Model::TaitelDukler1976, jg, jl);
     write_model(fluids, regmap::Model::Barnea1987, jg, jl);
