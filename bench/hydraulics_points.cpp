@@ -4,13 +4,15 @@
 // inclination_up_deg, the inclination positive UPWARD, the opposite of the library's).
 // Writes one CSV row per input row to standard output: the row's index, then for each model
 // (prefix td_ for Taitel-Dukler 1976, un_ for Barnea 1987) the regime, the deciding step,
-// the status and the closure of the hydraulics, the holdup, -dp/dx and its two parts, and
-// the closure's quantities; empty where there is no number. A row whose fluids a model
+// the status and the closure of the hydraulics, the holdup, -dp/dx and its two parts, the
+// closure's quantities, and the classification's 1976 equilibrium level (level, h_L/D,
+// whatever the regime); empty where there is no number. A row whose fluids a model
 // refuses (the 1976 model in a vertical pipe) gets regime NONE and status "refused".
 //
 //   hydraulics_points holdup.csv > points.csv
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -62,11 +64,11 @@ void write_model(const regmap::Fluids& fluids, regmap::Model model, double jg, d
                 regmap::hydraulics::status_name(h.status),
                 regmap::hydraulics::closure_name(h.closure));
     for (double v : {h.holdup, h.dpdx, h.dpdx_friction, h.dpdx_gravity, h.hl_over_d, h.film_H,
-                     h.H_LS, h.v_TB, h.beta, h.H_LF}) {
+                     h.H_LS, h.v_TB, h.beta, h.H_LF, r.classification.hl_over_d}) {
       number(v);
     }
   } catch (const regmap::InputError& e) {
-    std::printf(",NONE,none,refused,none,,,,,,,,,,");
+    std::printf(",NONE,none,refused,none,,,,,,,,,,,");
   }
 }
 
@@ -98,14 +100,27 @@ int main(int argc, char** argv) {
   for (const char* m : {"td_", "un_"}) {
     for (const char* f : {"regime", "decided_by", "status", "closure", "holdup", "dpdx",
                           "dpdx_friction", "dpdx_gravity", "hl_over_d", "film_H", "H_LS", "v_TB",
-                          "beta", "H_LF"}) {
+                          "beta", "H_LF", "level"}) {
       std::printf(",%s%s", m, f);
     }
   }
   std::printf("\n");
   for (long index = 0; std::getline(in, line); ++index) {
     const auto f = split(line);
-    const auto value = [&](const char* name) { return std::stod(f.at(column[name])); };
+    bool bad = false;
+    const auto value = [&](const char* name) {
+      const std::size_t k = column[name];
+      char* end = nullptr;
+      const double v = k < f.size() ? std::strtod(f[k].c_str(), &end) : 0;
+      if (k >= f.size() || end == f[k].c_str() || *end != '\0') {
+        if (!bad) {
+          std::fprintf(stderr, "hydraulics_points: %s: row %ld: %s is not a number\n", argv[1],
+                       index + 1, name);
+        }
+        bad = true;
+      }
+      return v;
+    };
     regmap::Fluids fluids;
     fluids.liquid_density = value("liquid_density");
     fluids.gas_density = value("gas_density");
@@ -115,6 +130,7 @@ int main(int argc, char** argv) {
     fluids.diameter_m = value("diameter");
     fluids.inclination_deg = -value("inclination_up_deg");  // the library's is positive downward
     const double jg = value("jg"), jl = value("jl");
+    if (bad) return 1;
     std::printf("%ld", index);
     write_model(fluids, regmap::Model::TaitelDukler1976, jg, jl);
     write_model(fluids, regmap::Model::Barnea1987, jg, jl);

@@ -6,6 +6,7 @@
 // and refused input named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -118,6 +119,7 @@ TEST(HydraulicsSlugUnit, PublishedCorrelationsByHand) {
       {0, 1e-3, 1, 1.4281928079696917},     // Fr < 3.5: 1.05 v_m + 0.54 (g D)^1/2
       {-90, 1e-3, 1, 1.4451249681285037},   // vertical: 1.2 v_m + 0.35 (g D)^1/2
       {0, 1e-3, 5, 6.0},                    // Fr >= 3.5, horizontal: 1.2 v_m
+      {-90, 1e-3, 5, 6.245124968128504},    // Fr >= 3.5, vertical: 1.2 v_m + 0.35 (g D)^1/2
       {0, 0.5, 1, 2.3781928079696915},      // Re = 100: 2.0 v_m + 0.54 (g D)^1/2
       {-30, 1e-3, 2, 2.625087063294575},    // (1.05 + 0.15 sin^2) v_m + (0.54 cos + 0.35 sin)
       {30, 1e-3, 2, 2.3799620951660714},    // the same downward
@@ -178,8 +180,14 @@ TEST(HydraulicsSlugUnit, ContinuousWhereTheFilmZoneVanishes) {
   }
 }
 
-// The film zone's root balances the film and its gas: both give one gradient there, and
-// the unit's friction lies between the slug body's and the film zone's.
+// The Fanning factor of the models, written out: 16/Re up to 1502, 0.046 Re^-0.2 above.
+double fanning_by_hand(double re) { return re > 1502 ? 0.046 * std::pow(re, -0.2) : 16 / re; }
+
+// The film zone at its root, recomputed from the written equations: the segment whose
+// liquid area is H_LF A (found by bisection of the angle), the velocities of the mass
+// balances relative to the bubble, the shears; the film and the gas balance agree there,
+// and the unit's gradient is beta times the slug body's friction, (1 - beta) times the film
+// zone's, plus the weight of the unit holdup.
 TEST(HydraulicsSlugUnit, FilmZoneRootBalancesFilmAndGas) {
   for (const double inclination : {0.0, -5.0, -45.0, -90.0, 10.0}) {
     const hydraulics::Case c = hydraulics::set_up(fluids_at(inclination));
@@ -197,10 +205,49 @@ TEST(HydraulicsSlugUnit, FilmZoneRootBalancesFilmAndGas) {
       EXPECT_NEAR(z.film_balance, z.gas_balance, 1e-7 * scale) << inclination << " " << jg;
       EXPECT_GT(z.H_LF, 0);
       EXPECT_LT(z.H_LF, 1);
-      // The film is in balance; its mass balance relative to the bubble holds.
+      const double pi = 4 * std::atan(1.0);
+      double lo = 0, hi = pi;  // the liquid area falls as the angle rises
+      const auto liquid_share = [&](double d) {
+        return (pi / 4 - 0.25 * (d - std::cos(d) * std::sin(d))) / (pi / 4);
+      };
+      for (int it = 0; it < 200; ++it) {
+        const double mid = (lo + hi) / 2;
+        (liquid_share(mid) > z.H_LF ? lo : hi) = mid;
+      }
+      const double d = (lo + hi) / 2, D = 0.05;
+      const double A = pi / 4 * D * D, A_G = 0.25 * (d - std::cos(d) * std::sin(d)) * D * D;
+      const double A_F = A - A_G, S_F = (pi - d) * D, S_G = d * D, S_i = std::sin(d) * D;
+      const double u_F = s.v_TB - (s.v_TB - s.v_LS) * s.H_LS / z.H_LF;
+      const double u_GF = s.v_TB - (s.v_TB - s.v_GLS) * (1 - s.H_LS) / (1 - z.H_LF);
+      const double D_F = 4 * A_F / S_F, D_G = 4 * A_G / (S_G + S_i);
+      const auto tau = [](double rho, double mu, double u, double Dh) {
+        return fanning_by_hand(rho * std::abs(u) * Dh / mu) * rho * u * std::abs(u) / 2;
+      };
+      const double tau_F = tau(1000, 1e-3, u_F, D_F), tau_G = tau(1.2, 1.812e-5, u_GF, D_G);
+      const double tau_i = tau(1.2, 1.812e-5, u_GF - u_F, D_G);
+      const double gsin = 9.81 * c.k.sin_theta;
+      const double film = (tau_F * S_F - tau_i * S_i) / A_F + 1000 * gsin;
+      const double gas = (tau_G * S_G + tau_i * S_i) / A_G + 1.2 * gsin;
+      const double terms = std::abs(tau_F * S_F / A_F) + std::abs(tau_i * S_i / A_F) +
+                           std::abs(tau_G * S_G / A_G) + std::abs(tau_i * S_i / A_G) +
+                           1000 * std::abs(gsin);
+      EXPECT_NEAR(film, gas, 1e-6 * terms) << inclination << " " << jg;
+      EXPECT_NEAR(z.friction, (tau_F * S_F + tau_G * S_G) / A, 1e-6 * terms) << inclination;
+
       const auto h = hydraulics::evaluate(c, point(jg, jl, Regime::Intermittent));
       ASSERT_EQ(h.status, Status::Ok);
+      ASSERT_EQ(h.closure, Closure::SlugUnit);
       EXPECT_EQ(h.H_LF, z.H_LF);
+      const double H_LU = (s.v_TB * s.H_LS + s.v_GLS * (1 - s.H_LS) - jg) / s.v_TB;
+      EXPECT_NEAR(h.holdup, H_LU, 1e-14);
+      const double beta = std::clamp((H_LU - z.H_LF) / (s.H_LS - z.H_LF), 0.0, 1.0);
+      EXPECT_NEAR(h.beta, beta, 1e-14);
+      const double rho_S = s.H_LS * 1000 + (1 - s.H_LS) * 1.2;
+      const double mu_S = s.H_LS * 1e-3 + (1 - s.H_LS) * 1.812e-5;
+      const double body = 2 * fanning_by_hand(rho_S * s.v_m * D / mu_S) * rho_S * s.v_m * s.v_m / D;
+      const double dpdx = beta * body + (1 - beta) * (tau_F * S_F + tau_G * S_G) / A +
+                          (H_LU * 1000 + (1 - H_LU) * 1.2) * gsin;
+      EXPECT_NEAR(h.dpdx, dpdx, 1e-6 * (std::abs(dpdx) + terms)) << inclination << " " << jg;
     }
   }
 }

@@ -14,6 +14,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 // The ends of the scanned interface angles, as the 1976 model's scan of its layer.
 constexpr double kAngleMargin = 0.01;
+// The film's interface angle to a relative width of 2^-40 (9e-13).
 constexpr int kRootBits = 40;
 constexpr std::uintmax_t kMaxSolverEvaluations = 60;
 

@@ -87,7 +87,9 @@ Hydraulics slug_unit(const Case& c, const PointInput& p);
 // when v_TB > v_GLS, so R turns positive: a root exists in the usual case. Where R keeps one
 // sign over the whole range (or is not a number), there is no film zone in balance and no
 // holdup is given.
-inline constexpr int kFilmScanIntervals = 48;
+// 16 steps of 0.195 rad: from the thin end, a film holdup of 0.05 is reached in 3 steps and
+// 0.25 in 6; two roots closer than one step are missed as a pair.
+inline constexpr int kFilmScanIntervals = 16;
 Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone);
 
 }  // namespace regmap::hydraulics

@@ -9,6 +9,8 @@ namespace regmap::hydraulics {
 
 namespace {
 
+constexpr double kPi = 3.141592653589793;
+
 // The Fanning factor of the 1976 model's law at Re: C Re^-n.
 double law_factor(FrictionLaw law, double reynolds) {
   return law == FrictionLaw::Turbulent ? kTurbulentC * std::pow(reynolds, -kTurbulentN)
@@ -20,7 +22,7 @@ double law_factor(FrictionLaw law, double reynolds) {
 Layer stratified_layer(const Case& c, double jg, double jl, double DELTA, FrictionLaw gas_law,
                        FrictionLaw liquid_law) {
   const auto& k = c.k;
-  const double pi = 4 * std::atan(1.0);
+  const double pi = kPi;
   Layer s;
   const double D2 = k.D * k.D;
   s.A = pi / 4 * D2;
@@ -43,7 +45,7 @@ Layer stratified_layer(const Case& c, double jg, double jl, double DELTA, Fricti
 }
 
 Hydraulics stratified(const Case& c, const PointInput& p) {
-  const double pi = 4 * std::atan(1.0);
+  const double pi = kPi;
   if (!(p.DELTA > 0 && p.DELTA < pi)) {
     Hydraulics h;
     h.status = Status::NoLevel;
