@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/hydraulics_point.h"
@@ -102,7 +103,9 @@ TEST(LineModel, EveryRowIsTheModelsPointAtItsPressure) {
   const LineFlow flow = natural_gas(1.2, 25);
   const double d = 0.3;
   const std::vector<Segment> line{{8000, 0, d}, {3000, 0.5, d}, {3000, -1, d}, {6000, 0, d}};
-  const LineResult r = line_from_inlet(line, flow, 30e5, model);
+  LineOptions with_margins;
+  with_margins.margins = true;
+  const LineResult r = line_from_inlet(line, flow, 30e5, model, with_margins);
   ASSERT_EQ(r.end, LineEnd::Arrived) << r.reason;
   int changes = 0;
   for (std::size_t k = 0; k < r.steps.size(); ++k) {
@@ -124,6 +127,17 @@ TEST(LineModel, EveryRowIsTheModelsPointAtItsPressure) {
     ASSERT_EQ(s.dpdx, p.hydraulics.dpdx) << "x = " << s.x;
     ASSERT_EQ(s.dpdx_gravity, p.hydraulics.dpdx_gravity) << "x = " << s.x;
     ASSERT_EQ(s.dpdx_friction, p.hydraulics.dpdx_friction) << "x = " << s.x;
+    if (k % 7 == 0) {  // the margins of a row are those of its point (every 7th: they cost)
+      const Margins m = margins(Classifier(f, model), s.jg, s.jl);
+      for (auto [got, want] : {std::pair{s.margins.jl_up, m.jl_up}, std::pair{s.margins.jl_down, m.jl_down},
+                               std::pair{s.margins.jg_up, m.jg_up}, std::pair{s.margins.jg_down, m.jg_down}}) {
+        if (std::isnan(want)) {
+          EXPECT_TRUE(std::isnan(got)) << "x = " << s.x;
+        } else {
+          EXPECT_EQ(got, want) << "x = " << s.x;
+        }
+      }
+    }
     if (k > 0 && s.regime != r.steps[k - 1].regime) ++changes;
   }
   EXPECT_GE(changes, 1);
