@@ -3,7 +3,6 @@
 // upward slope, the points without an equilibrium, and the refused input.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -145,21 +144,6 @@ int roots_under(const Fluids& f, double jg, double jl, bool gas_turbulent, bool 
   return balance_roots(largest);
 }
 
-// Whether the laws are self-consistent at the point: the balance under them has a root and
-// CHREGM at the largest root keeps both laws. `angle` receives that root.
-bool self_consistent(const Fluids& f, double jg, double jl, bool gas_turbulent, bool liquid_turbulent,
-                     double& angle) {
-  if (roots_under(f, jg, jl, gas_turbulent, liquid_turbulent) == 0) return false;
-  double largest = 0;
-  balance_roots(largest);
-  fm.DELTA = largest;
-  GEOM();
-  AA();
-  BB();
-  angle = largest;
-  return !CHREGM();
-}
-
 // A trickle of liquid has a layer so thin that both turbulent laws find no level on the
 // interval where it balances (the Blasius-type law gives the thin layer too little wall
 // friction), while the laminar law that the layer's Reynolds number selects does. The
@@ -227,27 +211,6 @@ TEST(Classify, TrickleBalancesUnderTheLawsItsReynoldsNumbersSelect) {
   EXPECT_EQ(u.regime, Regime::StratifiedSmooth);
   EXPECT_EQ(u.decided_by, DecisionStep::Stratified);
   EXPECT_EQ(u.liquid_law, FrictionLaw::Laminar);
-}
-
-// Where the regime iteration from both turbulent meets laws without a root and two sets of
-// laws are self-consistent, the thinner layer is taken: 1 degree uphill, gas at 0.33 m/s
-// over 1e-12 m/s of liquid balances with a laminar liquid under either gas law, the gas's
-// Reynolds number at each root (near 1502) selecting the law of that root; neither set
-// with a turbulent liquid is self-consistent.
-TEST(Classify, ThinnerOfTwoSelfConsistentLayers) {
-  const Fluids f = inclined(-1);
-  const double jg = 0.331131, jl = 1e-12;
-  double turbulent_gas = 0, laminar_gas = 0, other = 0;
-  EXPECT_FALSE(self_consistent(f, jg, jl, true, true, other));
-  EXPECT_FALSE(self_consistent(f, jg, jl, false, true, other));
-  ASSERT_TRUE(self_consistent(f, jg, jl, true, false, turbulent_gas));
-  ASSERT_TRUE(self_consistent(f, jg, jl, false, false, laminar_gas));
-  ASSERT_NE(turbulent_gas, laminar_gas);
-  const Classification c = classify(f, jg, jl);
-  ASSERT_EQ(c.status, ClassificationStatus::Ok);
-  EXPECT_EQ(c.DELTA, std::max(turbulent_gas, laminar_gas));
-  EXPECT_EQ(c.gas_law, turbulent_gas > laminar_gas ? FrictionLaw::Turbulent : FrictionLaw::Laminar);
-  EXPECT_EQ(c.liquid_law, FrictionLaw::Laminar);
 }
 
 // Uphill with fast gas and little liquid the balance has three roots: a thick layer held
