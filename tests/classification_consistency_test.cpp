@@ -45,6 +45,9 @@ const Case kCases[] = {
     {"wide window", {1.2, 1000, 1.812e-5, 1e-3, 50, 0}, {0.005, 5000, 1e-12, 50, 25, 25}},
 };
 
+// The case by its name in the messages of a failed test.
+void PrintTo(const Case& k, std::ostream* os) { *os << k.name; }
+
 using Side = std::set<Regime>;
 const Side kStratified = {Regime::StratifiedSmooth, Regime::StratifiedWavy};
 const Side kAboveA = {Regime::Intermittent, Regime::Annular, Regime::DispersedBubble};
