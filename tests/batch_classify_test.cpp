@@ -41,7 +41,8 @@ void expect_no_regime(const Classification& c, const std::string& where) {
   }
 }
 
-// A grid across the map (and below it: a trickle of liquid without equilibrium downhill).
+// A grid across the map (and below it: a trickle of liquid, without equilibrium under fast
+// gas, where its layer would be thinner than the thinnest level of the angle interval).
 struct Points {
   std::vector<double> jg, jl;
   explicit Points(int n) {
@@ -72,7 +73,7 @@ TEST(Classifier, BatchIsTheSingleCallsOnAnyNumberOfThreads) {
       none += single[i].regime == Regime::None;
     }
     if (deg == 10.0) {
-      EXPECT_GT(none, 0);  // the trickle downhill has no equilibrium
+      EXPECT_GT(none, 0);  // the trickle under fast gas has no equilibrium
     }
     for (const unsigned threads : {1u, 2u, 7u, 0u}) {
       std::vector<Classification> out(p.jg.size());

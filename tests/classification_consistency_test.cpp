@@ -29,6 +29,7 @@ constexpr double kTripleMargin = 1.25;
 struct Case {
   const char* name;
   double fluid[6];  // the fluid menu: rho_G, rho_L, mu_G, mu_L, D (mm), inclination (deg)
+  double window[6] = {0.005, 500, 0.005, 50, 25, 25};  // the map menu: JG, JL range, steps
 };
 
 const Case kCases[] = {
@@ -39,7 +40,13 @@ const Case kCases[] = {
     {"up 10", {1.2, 1000, 1.812e-5, 1e-3, 50, -10}},
     // A viscous oil: the liquid is laminar over much of the map.
     {"laminar liquid", {1.2, 900, 1.812e-5, 0.1, 50, 0}},
+    // The window of the run wide_window_A_without_root: C runs down to a trickle of liquid,
+    // through layers with a laminar liquid that both turbulent laws cannot balance.
+    {"wide window", {1.2, 1000, 1.812e-5, 1e-3, 50, 0}, {0.005, 5000, 1e-12, 50, 25, 25}},
 };
+
+// The case by its name in the messages of a failed test.
+void PrintTo(const Case& k, std::ostream* os) { *os << k.name; }
 
 using Side = std::set<Regime>;
 const Side kStratified = {Regime::StratifiedSmooth, Regime::StratifiedWavy};
@@ -115,8 +122,7 @@ class ClassificationAcrossCurves : public testing::TestWithParam<std::tuple<Case
 TEST_P(ClassificationAcrossCurves, EveryCurvePointSeparatesItsTwoRegions) {
   const Case& k = std::get<0>(GetParam());
   const double kStep = std::get<1>(GetParam());
-  const double PMAP[6] = {0.005, 500, 0.005, 50, 25, 25};
-  const MapWindow w = map_window(PMAP);
+  const MapWindow w = map_window(k.window);
   const TracedMap m = test::trace_curves(k.fluid, w);
   Fluids f;
   f.gas_density = k.fluid[0];
@@ -128,12 +134,19 @@ TEST_P(ClassificationAcrossCurves, EveryCurvePointSeparatesItsTwoRegions) {
 
   int checked = 0;
   int crossed = 0;
+  int without_root = 0;
   std::vector<std::string> faults;
   for (int curve = 0; curve < test::kTracedCurves; ++curve) {
     const Sides s = sides(curve);
     for (const TracedPoint& p : m.curves[curve]) {
       if (!(p.JG >= w.JGMIN && p.JG <= w.JGMAX && p.JL > w.JLMIN && p.JL < w.JLMAX)) continue;
       if (near_triple_point(m, p.JG, p.JL)) continue;
+      // A point where the tracer's solve found no root stands at an end of the angle
+      // interval, not on the curve (the runs write it all the same).
+      if (p.no_root) {
+        ++without_root;
+        continue;
+      }
       const bool in_jg = curve == test::kCurveC;
       const double jg_lo = in_jg ? p.JG / kStep : p.JG, jg_hi = in_jg ? p.JG * kStep : p.JG;
       const double jl_lo = in_jg ? p.JL : p.JL / kStep, jl_hi = in_jg ? p.JL : p.JL * kStep;
@@ -157,7 +170,8 @@ TEST_P(ClassificationAcrossCurves, EveryCurvePointSeparatesItsTwoRegions) {
   }
   std::string all;
   for (const std::string& line : faults) all += line + "\n";
-  std::printf("%s, step %g: %d points checked, %d steps crossing a second curve left out\n", k.name, kStep, checked, crossed);
+  std::printf("%s, step %g: %d points checked, %d steps crossing a second curve and %d points without a root left out\n",
+              k.name, kStep, checked, crossed, without_root);
   EXPECT_TRUE(faults.empty()) << faults.size() << " of " << checked << " points disagree:\n" << all;
   // The maps have a hundred and more curve points in the window away from the triple
   // points; steps that cross a second curve are few.

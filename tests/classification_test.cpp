@@ -130,6 +130,89 @@ TEST(Classify, EquilibriumUnderSelfConsistentLaws) {
   }
 }
 
+// The roots of the balance for the point under the given laws, on the thread's record of
+// the case (the scan of the classification).
+int roots_under(const Fluids& f, double jg, double jl, bool gas_turbulent, bool liquid_turbulent) {
+  set_up_classification(f);
+  fm.JG = jg;
+  fm.JL = jl;
+  set_phase_law(Phase::Gas, gas_turbulent);
+  set_phase_law(Phase::Liquid, liquid_turbulent);
+  JGXG();
+  JLXL();
+  double largest = 0;
+  return balance_roots(largest);
+}
+
+// A trickle of liquid has a layer so thin that both turbulent laws find no level on the
+// interval where it balances (the Blasius-type law gives the thin layer too little wall
+// friction), while the laminar law that the layer's Reynolds number selects does. The
+// equilibrium is that of the self-consistent laws. Checked here against the balance of
+// Taitel & Dukler (1976), eqs. (3)-(4) with the pressure gradient eliminated, in
+// dimensional form from the angle alone:
+//   tau_WG S_G/A_G - tau_WL S_L/A_L + tau_i S_i (1/A_L + 1/A_G) + (rho_L - rho_G) g sin(a) = 0,
+// tau_W = f rho u^2/2 with f = 16/Re (laminar) or 0.046 Re^-0.2 (turbulent), the Reynolds
+// numbers of the actual velocities and the hydraulic diameters 4 A_L/S_L and
+// 4 A_G/(S_G + S_i), and tau_i = tau_WG (f_i = f_G, u_G >> u_L).
+TEST(Classify, TrickleBalancesUnderTheLawsItsReynoldsNumbersSelect) {
+  struct Case {
+    const char* why;
+    double deg, jg, jl;
+    Regime regime;
+    FrictionLaw gas, liquid;
+    double hl_lo, hl_hi;  // the band of hl/D
+  };
+  const Case cases[] = {
+      {"horizontal, fast gas over a film", 0, 27.45, 1e-8, Regime::StratifiedWavy, FrictionLaw::Turbulent, FrictionLaw::Laminar,
+       1.2e-4, 1.25e-4},
+      {"horizontal, slow gas", 0, 0.1, 1e-10, Regime::StratifiedSmooth, FrictionLaw::Laminar, FrictionLaw::Laminar, 6.5e-4, 7e-4},
+      {"10 degrees downhill, gas at 1 m/s", 10, 1, 1e-9, Regime::StratifiedSmooth, FrictionLaw::Turbulent, FrictionLaw::Laminar,
+       2.9e-4, 3.1e-4},
+      {"10 degrees downhill, slow gas", 10, 0.01, 1e-9, Regime::StratifiedSmooth, FrictionLaw::Laminar, FrictionLaw::Laminar,
+       3.2e-4, 3.3e-4},
+  };
+  const double PI = 4 * std::atan(1.0);
+  for (const Case& k : cases) {
+    const Fluids f = inclined(k.deg);
+    EXPECT_EQ(roots_under(f, k.jg, k.jl, true, true), 0) << k.why;
+    const Classification c = classify(f, k.jg, k.jl);
+    ASSERT_EQ(c.status, ClassificationStatus::Ok) << k.why;
+    EXPECT_EQ(c.regime, k.regime) << k.why;
+    EXPECT_EQ(c.gas_law, k.gas) << k.why;
+    EXPECT_EQ(c.liquid_law, k.liquid) << k.why;
+    EXPECT_FALSE(c.regime_capped) << k.why;
+    EXPECT_GT(c.hl_over_d, k.hl_lo) << k.why;
+    EXPECT_LT(c.hl_over_d, k.hl_hi) << k.why;
+
+    // The layer at the angle: phi = PI - DELTA is half the wetted angle.
+    const double D = f.diameter_m, phi = PI - c.DELTA;
+    const double A = PI * D * D / 4, AL = D * D / 4 * (phi - std::sin(phi) * std::cos(phi)), AG = A - AL;
+    const double SL = D * phi, Si = D * std::sin(phi), SG = PI * D - SL;
+    const double uL = k.jl * A / AL, uG = k.jg * A / AG;
+    const double ReL = f.liquid_density * uL * (4 * AL / SL) / f.liquid_viscosity;
+    const double ReG = f.gas_density * uG * (4 * AG / (SG + Si)) / f.gas_viscosity;
+    // The laws are those that the Reynolds numbers select (turbulent above 1502).
+    EXPECT_EQ(ReL > 1502, k.liquid == FrictionLaw::Turbulent) << k.why << ": Re_L " << ReL;
+    EXPECT_EQ(ReG > 1502, k.gas == FrictionLaw::Turbulent) << k.why << ": Re_G " << ReG;
+    const auto fanning = [](double Re, FrictionLaw law) {
+      return law == FrictionLaw::Laminar ? 16 / Re : 0.046 * std::pow(Re, -0.2);
+    };
+    const double tauL = fanning(ReL, k.liquid) * f.liquid_density * uL * uL / 2;
+    const double tauG = fanning(ReG, k.gas) * f.gas_density * uG * uG / 2;
+    const double terms[] = {tauG * SG / AG, -tauL * SL / AL, tauG * Si * (1 / AL + 1 / AG),
+                            (f.liquid_density - f.gas_density) * 9.81 * std::sin(k.deg * PI / 180)};
+    double sum = 0, scale = 0;
+    for (double t : terms) sum += t, scale += std::fabs(t);
+    EXPECT_LT(std::fabs(sum), 1e-7 * scale) << k.why;
+  }
+  // The unified model's stratified step takes the same layer: a slow gas over a trickle is
+  // stratified, not the annular film that its next step would find.
+  const Classification u = classify(Fluids{}, 0.1, 1e-10, Model::Barnea1987);
+  EXPECT_EQ(u.regime, Regime::StratifiedSmooth);
+  EXPECT_EQ(u.decided_by, DecisionStep::Stratified);
+  EXPECT_EQ(u.liquid_law, FrictionLaw::Laminar);
+}
+
 // Uphill with fast gas and little liquid the balance has three roots: a thick layer held
 // back by gravity, and two thin ones carried by the gas. The thinnest layer is taken.
 TEST(Classify, ThinnestOfThreeLayersUphill) {
@@ -212,9 +295,11 @@ TEST(Classify, NoEquilibriumGivesNoRegime) {
     double deg, jg, jl;
   };
   const Case cases[] = {
-      // Downhill, a trickle of liquid cannot balance gravity even in the thinnest layer
-      // that the interval allows (DELTA = PI - 0.01): the liquid would run off faster.
-      {"trickle downhill", 10, 0.01, 1e-9},
+      // Fast gas over a trickle of liquid: under every law the layer that balances would
+      // be thinner than the thinnest level of the interval, hl/D = (1 - cos 0.01)/2 =
+      // 2.5e-5 (DELTA = PI - 0.01), where the gas shear still exceeds the wall friction.
+      {"film thinner than the interval holds", 0, 100, 1e-10},
+      {"film thinner than the interval holds, downhill", 10, 100, 1e-10},
       // The gas gradient overflows.
       {"gas velocity beyond the model's range", 0, 1e200, 1},
   };
@@ -223,6 +308,15 @@ TEST(Classify, NoEquilibriumGivesNoRegime) {
     EXPECT_EQ(c.status, ClassificationStatus::NoEquilibrium) << k.why;
     EXPECT_EQ(c.regime, Regime::None) << k.why;
     EXPECT_EQ(c.roots, 0) << k.why;
+    if (k.jg == 100) {
+      // Under the turbulent gas law that gas at 100 m/s takes, neither liquid law has a
+      // level that balances (the laminar gas law has one, at a Reynolds number of the gas
+      // far above 1502, so it is not self-consistent).
+      for (const bool liquid_turbulent : {true, false}) {
+        EXPECT_EQ(roots_under(inclined(k.deg), k.jg, k.jl, true, liquid_turbulent), 0)
+            << k.why << ", liquid turbulent " << liquid_turbulent;
+      }
+    }
     // No made-up numbers: NaN, never zeros.
     for (double v : {c.hl_over_d, c.DELTA, c.X, c.Y, c.F, c.F_threshold, c.K, c.K_threshold, c.T,
                      c.T_threshold}) {

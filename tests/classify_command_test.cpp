@@ -197,11 +197,11 @@ TEST_F(ClassifyCommand, EmptyAndHeaderOnlyInputs) {
 }
 
 TEST_F(ClassifyCommand, PointWithoutEquilibrium) {
-  const CommandRun r = run({"--inclination", "10"}, "0.01,1e-9\n1,0.03\n");
+  const CommandRun r = run({"--inclination", "10"}, "100,1e-10\n1,0.03\n");
   EXPECT_EQ(r.status, 0);
   const std::vector<std::string> lines = lines_of(r.out);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], "0.01,1e-09,NONE,,,,,,,,");
+  EXPECT_EQ(lines[1], "100,1e-10,NONE,,,,,,,,");
   EXPECT_EQ(fields_of(lines[2])[2], "SS");
 }
 
@@ -766,12 +766,12 @@ TEST_F(ClassifyCommand, HeaderErrorsAreNamed) {
 // --margins appends the library's margins of each row (empty where NaN, and for a point
 // without a regime), for one case and for per-row fluids; it is refused in grid mode.
 TEST_F(ClassifyCommand, MarginsAreTheLibrarysMargins) {
-  const CommandRun r = run({"--margins", "--inclination", "10"}, "jg,jl\n0.1,0.01\n100,0.001\n0.01,1e-9\n1,1\n");
+  const CommandRun r = run({"--margins", "--inclination", "10"}, "jg,jl\n0.1,0.01\n100,0.001\n100,1e-10\n1,1\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> out = lines_of(r.out);
   ASSERT_EQ(out.size(), 5u);
   EXPECT_EQ(out[0], std::string(kHeader) + ",jl_up,jl_down,jg_up,jg_down");
-  EXPECT_EQ(out[3], "0.01,1e-09,NONE,,,,,,,,,,,,");
+  EXPECT_EQ(out[3], "100,1e-10,NONE,,,,,,,,,,,,");
   const Classifier c(inclined_fluids(10));
   for (int i : {1, 2, 4}) {
     const std::vector<std::string> f = fields_of(out[i]);

@@ -161,7 +161,7 @@ TEST(Margins, NearestChangeOnGridsOfBothModels) {
 
 // Regions of the default map where the regime holds over three decades one way: annular
 // at high gas rates, dispersed bubble at high liquid rates. A point without a regime (no
-// equilibrium level, downhill at a trickle of liquid) or with a refused velocity has no
+// equilibrium level: fast gas over a trickle of liquid) or with a refused velocity has no
 // margins at all.
 TEST(Margins, NaNWhereTheRegimeHoldsOrThePointHasNone) {
   const Classifier c{Fluids{}};
@@ -173,17 +173,23 @@ TEST(Margins, NaNWhereTheRegimeHoldsOrThePointHasNone) {
   expect_all_margins_right(c, 0.01, 30, "dispersed bubble");
 
   const Classifier downhill(inclined(10));
-  ASSERT_EQ(downhill.classify(1, 1e-9).regime, Regime::None);
-  // 10 degrees downward at jg = 1 m/s the layer has no equilibrium below jl = 2.7e-9 m/s:
-  // from jl = 1e-6 m/s the margin down reaches there, since a scan point without a regime
-  // counts as another regime.
-  const Margins trickle = margins(downhill, 1, 1e-6);
+  // 10 degrees downward a trickle of liquid has its layer, laminar: at jg = 1 m/s down to
+  // jl = 1e-12 m/s. At jg = 10 m/s the layer that would balance below jl = 3.06e-11 m/s
+  // is thinner than the thinnest level of the angle interval, hl/D = (1 - cos 0.01)/2:
+  // no equilibrium there. From jl = 1e-9 m/s the margin down reaches that level, since a
+  // scan point without a regime counts as another regime.
+  EXPECT_EQ(downhill.classify(1, 1e-12).regime, Regime::StratifiedSmooth);
+  ASSERT_EQ(downhill.classify(10, 1e-11).regime, Regime::None);
+  const Margins trickle = margins(downhill, 10, 1e-9);
   ASSERT_FALSE(std::isnan(trickle.jl_down));
-  EXPECT_EQ(downhill.classify(1, 1e-6 * trickle.jl_down * (1 - 2e-3)).regime, Regime::None);
-  EXPECT_NEAR(trickle.jl_down * 1e-6, 2.67e-9, 0.01e-9);
-  expect_all_margins_right(downhill, 1, 1e-6, "trickle downhill");
+  EXPECT_EQ(downhill.classify(10, 1e-9 * trickle.jl_down * (1 - 2e-3)).regime, Regime::None);
+  const Classification edge = downhill.classify(10, 1e-9 * trickle.jl_down * (1 + 2e-3));
+  EXPECT_EQ(edge.regime, Regime::StratifiedSmooth);
+  EXPECT_NEAR(edge.hl_over_d, (1 - std::cos(0.01)) / 2, 2e-3 * 2.5e-5);
+  EXPECT_NEAR(trickle.jl_down * 1e-9, 3.06e-11, 0.01e-11);
+  expect_all_margins_right(downhill, 10, 1e-9, "trickle downhill");
   const Classifier horizontal{Fluids{}};
-  for (const auto& [classifier, jg, jl] : {std::tuple{&downhill, 1.0, 1e-9}, std::tuple{&horizontal, -1.0, 0.1},
+  for (const auto& [classifier, jg, jl] : {std::tuple{&downhill, 10.0, 1e-11}, std::tuple{&horizontal, -1.0, 0.1},
                                          std::tuple{&horizontal, 1.0, std::nan("")}}) {
     const Margins m = margins(*classifier, jg, jl);
     EXPECT_TRUE(std::isnan(m.jl_up) && std::isnan(m.jl_down) && std::isnan(m.jg_up) && std::isnan(m.jg_down))

@@ -158,8 +158,9 @@ const char* regime_code(Regime regime) noexcept;
 
 enum class ClassificationStatus {
   Ok,
-  NoEquilibrium,  // the momentum balance of the stratified layers has no root (or the
-                  // model overflows at the point): Regime::None, NaN numbers. For the
+  NoEquilibrium,  // the momentum balance of the stratified layers has no root under any
+                  // self-consistent friction laws (or the model overflows at the point):
+                  // Regime::None, NaN numbers. For the
                   // unified model only where a quantity of the model overflows (a point
                   // without a stratified equilibrium is still decided by its other steps)
   Refused,        // the point's input was refused (refused_field names it): Regime::None,
@@ -171,7 +172,9 @@ enum class ClassificationStatus {
 // solved for the interface angle), with the friction laws that the Reynolds numbers of
 // that layer select. Where the balance has several roots (upward flow) the largest angle,
 // the thinnest liquid layer, is taken. The friction laws start turbulent for both phases
-// at every call, so a result never depends on an earlier call. The decisions are those of
+// at every call, so a result never depends on an earlier call; where laws met on the way
+// have no root, the self-consistent laws (those that the Reynolds numbers at their own
+// root select) decide, the thinnest layer among them. The decisions are those of
 // the map, in its order: not stratified above the Kelvin-Helmholtz limit (transition A);
 // then intermittent where the liquid fills more than half the pipe (hl_over_d > 1/2,
 // transition B), else annular; intermittent is dispersed bubble above transition D;

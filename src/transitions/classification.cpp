@@ -115,6 +115,53 @@ double balance(double angle) {
   return fm.AAV * fm.XL - fm.BBV * fm.XG - 4 * fm.GSINB;
 }
 
+// The equilibrium of one set of friction laws, for the point's JG and JL in `fm`: puts the
+// phases on the laws, computes XG and XL under them and solves the balance. Returns the
+// number of roots found; with a root, leaves `fm` in the state of the largest root (the
+// thinnest liquid layer).
+int solve_under_laws(bool gas_turbulent, bool liquid_turbulent) {
+  set_phase_law(Phase::Gas, gas_turbulent);
+  set_phase_law(Phase::Liquid, liquid_turbulent);
+  JGXG();
+  JLXL();
+  double angle = 0;
+  const int roots = balance_roots(angle);
+  if (roots > 0 && fm.DELTA != angle) balance(angle);
+  return roots;
+}
+
+// Where the regime iteration meets a set of laws whose balance has no root, the layer may
+// still have an equilibrium under other laws. The typical case is a trickle of liquid: from
+// both turbulent, the Blasius-type law (f = 0.046 Re^-0.2) gives the thin layer so little
+// wall friction that no level on the interval holds the gas shear (or gravity downhill),
+// while at the level where the laminar law (f = 16/Re) balances it the layer's Reynolds
+// number is far below 1502, so the laminar law is the one CHREGM selects there. The
+// iteration never tries it, because a pass without a root ends it.
+// Here every combination of the two laws is solved, in the order gas, liquid: TT, TL, LT,
+// LL. A combination counts only when it is self-consistent: CHREGM at its equilibrium
+// selects the same two laws. Of those, the thinnest liquid layer (the largest angle) is
+// kept, as the largest root is kept within one combination; an exact tie keeps the earlier
+// one in that order. Returns the roots of the kept combination, 0 when none is
+// self-consistent; leaves `fm` in the state of the kept equilibrium.
+int self_consistent_laws() {
+  const FlowModelState start = fm;
+  FlowModelState kept;
+  int kept_roots = 0;
+  for (const bool gas_turbulent : {true, false}) {
+    for (const bool liquid_turbulent : {true, false}) {
+      fm = start;
+      const int roots = solve_under_laws(gas_turbulent, liquid_turbulent);
+      if (roots == 0 || CHREGM()) continue;
+      if (kept_roots == 0 || fm.DELTA > kept.DELTA) {
+        kept = fm;
+        kept_roots = roots;
+      }
+    }
+  }
+  fm = kept_roots > 0 ? kept : start;
+  return kept_roots;
+}
+
 bool all_finite(const Classification& c) {
   for (double v : {c.hl_over_d, c.DELTA, c.X, c.Y, c.F, c.F_threshold, c.K, c.K_threshold,
                    c.T, c.T_threshold}) {
@@ -260,10 +307,7 @@ Classification classify_point(double JG, double JL) {
       },
       [] { return CHREGM(); });
 
-  c.gas_law = friction_law(fm.ITURBG);
-  c.liquid_law = friction_law(fm.ITURBL);
   c.roots = roots;
-  if (outcome == RegimeOutcome::NoValue) return c;
   c.regime_capped = outcome == RegimeOutcome::Capped;
   // After a capped iteration CHREGM has switched the laws once more: one more solve under
   // the laws it left, so that the gradients, the angle, the groups and the reported laws
@@ -273,11 +317,24 @@ Classification classify_point(double JG, double JL) {
     JLXL();
     double angle = 0;
     c.roots = balance_roots(angle);
-    if (c.roots == 0) return c;
-    if (fm.DELTA != angle) balance(angle);
-    c.gas_law = friction_law(fm.ITURBG);
-    c.liquid_law = friction_law(fm.ITURBL);
+    if (c.roots > 0 && fm.DELTA != angle) balance(angle);
   }
+  if (outcome == RegimeOutcome::NoValue || c.roots == 0) {
+    // A set of laws without a root: the self-consistent laws, if any, decide.
+    const FlowModelState failed = fm;
+    c.roots = self_consistent_laws();
+    if (c.roots > 0) c.regime_capped = false;
+    if (c.roots == 0) {
+      // No equilibrium under any self-consistent laws; the laws of the pass that found
+      // no root are reported, as the iteration left them.
+      fm = failed;
+      c.gas_law = friction_law(fm.ITURBG);
+      c.liquid_law = friction_law(fm.ITURBL);
+      return c;
+    }
+  }
+  c.gas_law = friction_law(fm.ITURBG);
+  c.liquid_law = friction_law(fm.ITURBL);
 
   // The groups of the decisions at the equilibrium angle (GEOM, AA and BB are current).
   JGFR2();

@@ -28,15 +28,27 @@ inline constexpr int kScanIntervals = 512;
 //   capped). Where more than one set of laws would be self-consistent, the one reached from
 //   both turbulent is taken (the tracer takes the one reached from its previous point);
 //   none was found on 201 x 201 grids of the default case, 10 degrees either way and a
-//   viscous oil.
+//   viscous oil, 8 points on grids reaching down to JL = 1e-12 m/s (1 degree upward, JG
+//   near 0.35 m/s, a laminar liquid under either gas law).
+//   Where a pass meets laws under which the balance has no root on the interval (a trickle
+//   of liquid: both turbulent, the thin layer has too little wall friction to balance,
+//   while the laminar law that its Reynolds number selects does), every combination of
+//   the two laws is solved instead and only the self-consistent ones count (CHREGM at the
+//   root keeps both laws); of those the thinnest layer is kept, an exact tie going to the
+//   earlier of TT, TL, LT, LL (gas, liquid). No point was found with two such sets: none
+//   of the 290,915 points that came here out of 1.2 million (400 cases of random fluids,
+//   diameters and slopes, JG 1e-3 to 1e4 and JL 1e-12 to 1e2 m/s), so the rule only makes
+//   the choice certain.
 // Then, at the equilibrium angle: not stratified when CCV FR2 - 1 > 0 (transition A as
 // TA evaluates it); there intermittent when DELTA < PI/2 (the liquid fills more than half
 // the pipe), else annular; intermittent is dispersed bubble when XL / GCOSBD DIAM - DDV > 0
 // (transition D as TD evaluates it). Stratified is wavy when FR2 REL - EEV > 0 (transition
 // C as TAC evaluates it), else smooth.
-// A point whose balance has no root on the interval, or whose model quantities are not
-// finite numbers (overflow at extreme velocities), gets ClassificationStatus::NoEquilibrium,
-// Regime::None and NaN in every number.
+// A point whose balance has no root on the interval under any self-consistent laws (the
+// layer would be thinner than hl/D = (1 - cos 0.01)/2 = 2.5e-5, the thinnest level of the
+// interval), or whose model quantities are not finite numbers (overflow at extreme
+// velocities), gets ClassificationStatus::NoEquilibrium, Regime::None and NaN in every
+// number; its laws are those of the pass that found no root.
 // Allocates nothing; leaves `fm` in the state of the equilibrium angle.
 Classification classify_point(double JG, double JL);
 

@@ -48,8 +48,9 @@ def classify_with_the_command(jg, jl, **fluids):
 @pytest.mark.parametrize("case", FLUIDS)
 def test_classification_matches_the_command_on_a_grid(case):
     fluids = FLUIDS[case]
-    # The map's plane, and a trickle of liquid (1e-9 m/s) that no stratified layer can
-    # carry on a slope: points without equilibrium (NONE).
+    # The map's plane, and a trickle of liquid (1e-9 m/s): from a gas velocity of 70 to
+    # 100 m/s on, its layer would be thinner than the thinnest level of the angle
+    # interval, so those points have no equilibrium (NONE).
     jg, jl = np.meshgrid(np.logspace(-2, np.log10(300), 37),
                          np.r_[1e-9, np.logspace(-3, np.log10(30), 29)])
     r = regmap24.classify(jg, jl, **fluids)
