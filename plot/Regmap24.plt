@@ -10,7 +10,7 @@
 #   Regmap24.reg  the regions (rectangles of classified cells), the place of each region's
 #                 name, and what can be drawn of each transition and why not (see the
 #                 comment at its writer, src/driver/region_file.h)
-#   Regmap24.cas  the case, when present: six gnuplot assignments (cas_rho_G, cas_rho_L in
+#   Regmap24.cas  the case, when present: six lines "name = value" (cas_rho_G, cas_rho_L in
 #                 kg/m3, cas_mu_G, cas_mu_L in Pa s, cas_D_mm in mm, cas_incl_deg in
 #                 degrees, positive downward), shown as the subtitle; from
 #                 regmap24-classify --png also cas_model ("td1976" or "barnea1987", the
@@ -22,8 +22,11 @@
 # own and runs this script there; the unified model's map has regions only)
 # and writes Regmap24.png; with a display and an interactive gnuplot terminal it also
 # shows the map in a window. Without Regmap24.reg the map has its curves only.
+# Every file is read as data, never run as gnuplot commands: a line of another form is passed
+# over, so a file of the directory cannot make gnuplot run anything.
 # This script may be edited freely: Regmap24 never writes it. The launcher wgnuplot.exe
-# uses a copy in the working directory before the one installed with it.
+# uses a copy in the working directory before the one installed with it;
+# regmap24-classify --png never does (only one named with --plot-script).
 
 reset
 set datafile missing "?"
@@ -60,8 +63,25 @@ file_here(name) = system(sprintf("[ -f '%s' ] && [ -s '%s' ] && printf 1 || prin
 REPORT = system("printf '%s' \"${REGMAP24_PLOT_REPORT:-}\"") eq "1"
 
 # ---------------------------------------------------------------- the case
+# Regmap24.cas is read as data, never run as gnuplot commands: each line "name = value"
+# is split at '=', the name must be one of the case's and the value a finite number (for
+# cas_model one of the two model names); any other line is passed over.
 undefine cas_*
-if (file_here('Regmap24.cas')) { load 'Regmap24.cas' }
+finite(v) = v == v && abs(v) < 1e300
+cas_num(n, v) = !finite(v) ? 0 : \
+  (n eq "cas_rho_G") ? (cas_rho_G = v, 0) : (n eq "cas_rho_L") ? (cas_rho_L = v, 0) : \
+  (n eq "cas_mu_G") ? (cas_mu_G = v, 0) : (n eq "cas_mu_L") ? (cas_mu_L = v, 0) : \
+  (n eq "cas_D_mm") ? (cas_D_mm = v, 0) : (n eq "cas_incl_deg") ? (cas_incl_deg = v, 0) : \
+  (n eq "cas_sigma") ? (cas_sigma = v, 0) : 0
+cas_text(n, t) = (n eq "cas_model" && (t eq "td1976" || t eq "barnea1987")) ? (cas_model = t, 0) : 0
+if (file_here('Regmap24.cas')) {
+  set datafile separator "="
+  set datafile commentschars ""
+  stats [*:*][*:*] 'Regmap24.cas' using (cas_text(word(strcol(1), 1), word(strcol(2), 1)), \
+    cas_num(word(strcol(1), 1), valid(2) ? $2 : NaN), 0) nooutput
+  set datafile separator whitespace
+  set datafile commentschars
+}
 case_known = 1
 do for [v in "cas_rho_G cas_rho_L cas_mu_G cas_mu_L cas_D_mm cas_incl_deg"] { case_known = case_known && exists(v) }
 num(x) = gprintf("%h", x)
@@ -81,17 +101,25 @@ if (strlen(subtitle) > 0) { T_FR = 0.90 }
 if (REPORT) { print "Regmap24.plt: subtitle: " . subtitle }
 
 # ---------------------------------------------------------------- the window
-# Regmap24.plp sets the ranges; a table plot makes them readable as GPVAL_*.
-set xrange [0.005:500]
-set yrange [0.005:50]
-load 'Regmap24.plp'
-set table $window_probe
-plot 1 notitle
-unset table
-JGMIN = GPVAL_X_MIN
-JGMAX = GPVAL_X_MAX
-JLMIN = GPVAL_Y_MIN
-JLMAX = GPVAL_Y_MAX
+# Regmap24.plp gives the ranges, " set xrange[JGMIN:JGMAX]" and " set yrange[JLMIN:JLMAX]",
+# read as data (never run): split at '[' the line names its axis and gives the minimum,
+# split at ':' the maximum. A range not found keeps the map menu's default window.
+JGMIN = 0.005
+JGMAX = 500.0
+JLMIN = 0.005
+JLMAX = 50.0
+axis_of(s) = strstrt(s, "xrange") ? 1 : strstrt(s, "yrange") ? 2 : 0
+range_lo(a, v) = !finite(v) ? 0 : (a == 1) ? (JGMIN = v, 0) : (a == 2) ? (JLMIN = v, 0) : 0
+range_hi(a, v) = !finite(v) ? 0 : (a == 1) ? (JGMAX = v, 0) : (a == 2) ? (JLMAX = v, 0) : 0
+if (file_here('Regmap24.plp')) {
+  set datafile commentschars ""
+  set datafile separator "["
+  stats [*:*][*:*] 'Regmap24.plp' using (range_lo(axis_of(strcol(1)), valid(2) ? $2 : NaN), 0) nooutput
+  set datafile separator ":"
+  stats [*:*][*:*] 'Regmap24.plp' using (range_hi(axis_of(strcol(1)), valid(2) ? $2 : NaN), 0) nooutput
+  set datafile separator whitespace
+  set datafile commentschars
+}
 # A logarithmic axis needs 0 < minimum < maximum; a range file written otherwise gets a
 # window of five decades under its maximum.
 if (JGMAX <= 0) { JGMAX = 1000.0 }

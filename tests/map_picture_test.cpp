@@ -343,6 +343,49 @@ TEST_F(MapPicture, MarksTheOperatingPointsOfACsv) {
   EXPECT_EQ(line_starting(r.err, "Regmap24.plt: points: "), "Regmap24.plt: points: 2 read, 2 in the window");
 }
 
+// In a directory holding a plot script and case and range files of someone else's, each
+// with a shell command in it, --png draws from the script that came with the program and
+// nothing of those files runs; --plot-script names another script, which then runs.
+TEST_F(MapPicture, ScriptAndFilesOfTheWorkingDirectoryAreNeverRun) {
+  REQUIRE_GNUPLOT();
+  const std::string here = dir_.path();
+  const auto touch = [&](const char* name) { return "system(\"touch '" + here + "/" + name + "'\")\n"; };
+  write_file("Regmap24.plt", touch("ran_plt") +
+                                 "set terminal png size 1200, 800\nset output 'Regmap24.png'\nplot x\n");
+  write_file("Regmap24.cas", "cas_rho_G = 1.2\n" + touch("ran_cas"));
+  write_file("Regmap24.plp", " set xrange[0.005:500]\n" + touch("ran_plp"));
+  CommandRun r = run({"--grid", "--png", "out.png"}, system_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  expect_png("out.png");
+  // The shipped script's report: the map of the default case, with its regions.
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: title: "),
+            "Regmap24.plt: title: Carte d'écoulement de Taitel et Dukler");
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: regions: ").rfind("Regmap24.plt: regions: 5 drawn", 0), 0u) << r.err;
+  for (const char* ran : {"ran_plt", "ran_cas", "ran_plp"}) EXPECT_FALSE(fs::exists(ran)) << ran;
+
+  // Named on the command line, a script is run (here the one of the working directory).
+  r = run({"--grid", "--png", "out.png", "--plot-script", "Regmap24.plt"}, system_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists("ran_plt"));
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: title: "), "");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } refused[] = {
+      {{"--grid", "--png", "out.png", "--plot-script", "missing.plt"},
+       "regmap24-classify: --plot-script missing.plt: not a readable file\n"},
+      {{"--grid", "--png", "out.png", "--plot-script", "."},
+       "regmap24-classify: --plot-script .: not a readable file\n"},
+      {{"--grid", "--plot-script", "Regmap24.plt"},
+       "regmap24-classify: --plot-script draws the picture of --png\n"},
+  };
+  for (const auto& c : refused) {
+    r = run(c.args, system_path());
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err, c.message);
+  }
+}
+
 // A path that cannot be written is refused before any work, with status 2 and no file; an
 // earlier picture at the path stays when the new one cannot be drawn.
 TEST_F(MapPicture, APathThatCannotBeWrittenGivesStatus2AndNoFile) {

@@ -160,6 +160,36 @@ TEST_F(PlotFromAnywhere, NoSubtitleWithoutAWholeCase) {
   }
 }
 
+// The plot script reads the case and range files as data: a gnuplot command added to
+// either after a run (a shell command through system() or '!', a script through load) is
+// never run, and the picture is drawn as before, with the case's subtitle and the regions
+// (whose window must match the one read from Regmap24.plp).
+TEST_F(PlotFromAnywhere, CommandsInTheCaseAndRangeFilesAreNeverRun) {
+  ASSERT_EQ(program(kDefaultReplies).status, 0);
+  const std::string cas = file("Regmap24.cas"), plp = file("Regmap24.plp");
+  write_file(work_ + "/evil.gp", "system(\"touch loaded\")\n");
+  const std::string gnuplot = "'" + kSourcePlot + "/wgnuplot.exe' Regmap24.plt";
+  const char* const lines[] = {"system(\"touch X\")\r\n", "!touch X\r\n", "load 'evil.gp'\r\n",
+                               "cas_D_mm = system(\"touch X\")\r\n"};
+  for (const char* name : {"Regmap24.cas", "Regmap24.plp"}) {
+    for (const char* line : lines) {
+      SCOPED_TRACE(std::string(name) + " + " + line);
+      write_file(work_ + "/Regmap24.cas", cas);
+      write_file(work_ + "/Regmap24.plp", plp);
+      write_file(work_ + "/" + name, read_file(work_ + "/" + name) + line);
+      fs::remove(work_ + "/Regmap24.png");
+      const ShellRun r =
+          shell(work_, io_, "PATH=" + gnuplot_system_path() + " REGMAP24_PLOT_REPORT=1", gnuplot);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_FALSE(file_exists(work_ + "/X"));
+      EXPECT_FALSE(file_exists(work_ + "/loaded"));
+      EXPECT_NE(r.err.find(kDefaultSubtitle), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(kDefaultRegions), std::string::npos) << r.err;
+      expect_png();
+    }
+  }
+}
+
 // The build tree of the program: the first directory above it that holds a CMakeCache.txt.
 std::string build_tree() {
   for (fs::path p = fs::path(REGMAP24_EXE).parent_path(); !p.empty() && p != p.root_path();

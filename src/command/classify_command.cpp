@@ -182,6 +182,11 @@ int run_classify_command(int argc, char** argv) {
       "--png", png_path, "Grid mode: draw the map (regions, names, curves of the 1976 model) into the PNG FILE with gnuplot, in place of the grid lines");
   CLI::Option* o_points =
       app.add_option("--points", points_path, "With --png: mark the operating points of a CSV FILE (jg,jl rows or this command's CSV)");
+  std::string plot_script;
+  CLI::Option* o_plot_script = app.add_option(
+      "--plot-script", plot_script,
+      "With --png: draw with this gnuplot script FILE in place of the Regmap24.plt installed with the program "
+      "(a script in the working directory is never used unless named here)");
   const unsigned cores = std::thread::hardware_concurrency();
   int threads = cores == 0 ? 1 : static_cast<int>(std::min(cores, 16u));
   app.add_option("--threads", threads, "Worker threads (default: the processors, at most 16)")
@@ -243,9 +248,11 @@ int run_classify_command(int argc, char** argv) {
   }
 
   // --png draws the map of the grid's window in place of the grid lines; --points goes with it.
-  if (o_png->count() > 0 || o_points->count() > 0) {
+  if (o_png->count() > 0 || o_points->count() > 0 || o_plot_script->count() > 0) {
     const char* refusal = !grid                 ? "--png is an option of grid mode (--grid)"
-                          : o_png->count() == 0 ? "--points marks points on the picture of --png"
+                          : o_png->count() == 0 && o_points->count() > 0
+                              ? "--points marks points on the picture of --png"
+                          : o_png->count() == 0 ? "--plot-script draws the picture of --png"
                           : o_csv->count() > 0  ? "--csv writes the grid lines, which --png draws instead"
                           : o_density->count() > 0
                               ? "--points-per-decade sets the grid lines, which --png draws instead"
@@ -277,7 +284,7 @@ int run_classify_command(int argc, char** argv) {
       if (o_jl_min->count() > 0) w.jl_min = window.jl_min;
       if (o_jl_max->count() > 0) w.jl_max = window.jl_max;
       if (o_png->count() > 0) {
-        return draw_map_picture(PictureRequest{fluids, w, classifier.model(), png_path, points_path});
+        return draw_map_picture(PictureRequest{fluids, w, classifier.model(), png_path, points_path, plot_script});
       }
       if (!(density > 0)) {
         error_line("--points-per-decade: must be above 0");

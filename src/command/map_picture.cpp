@@ -125,20 +125,18 @@ std::string program_dir() {
   return ec ? std::string() : exe.parent_path().string();
 }
 
-// The plot script, looked for as the launcher plot/wgnuplot.exe does: Regmap24.plt in the
-// working directory (an edited copy), then the one installed with the program
-// (../share/regmap24 from its directory), then the one of the source tree it was built
-// from. "" when there is none.
+// The plot script that came with the program: the one installed with it
+// (../share/regmap24 from its directory), else the one of the source tree it was built from.
+// Never one of the working directory: gnuplot runs shell commands from a script, and the
+// command may be run in a directory of files it does not know. "" when there is none.
 std::string find_plot_script() {
   std::vector<std::string> candidates;
-  std::error_code ec;
-  const std::filesystem::path here = std::filesystem::current_path(ec);
-  if (!ec) candidates.push_back((here / "Regmap24.plt").string());
   const std::string dir = program_dir();
   if (!dir.empty()) candidates.push_back(dir + "/../share/regmap24/Regmap24.plt");
 #ifdef REGMAP24_SOURCE_PLOT_DIR
   candidates.push_back(std::string(REGMAP24_SOURCE_PLOT_DIR) + "/Regmap24.plt");
 #endif
+  std::error_code ec;
   for (const std::string& c : candidates) {
     if (is_file(c, false)) return std::filesystem::weakly_canonical(c, ec).string();
   }
@@ -334,11 +332,24 @@ int draw_map_picture(const PictureRequest& request) {
                "install it, e.g. on Debian or Ubuntu with: apt-get install gnuplot-nox");
     return kNotDrawn;
   }
-  const std::string script = find_plot_script();
-  if (script.empty()) {
-    error_line("the plot script Regmap24.plt is not found (neither in the working directory "
-               "nor in share/regmap24 beside the program), so the map cannot be drawn");
-    return kNotDrawn;
+  std::string script;
+  if (!request.plot_script.empty()) {
+    // A script named on the command line; an absolute path, since gnuplot runs in the
+    // temporary directory.
+    std::error_code ec;
+    if (!is_file(request.plot_script, false) || ::access(request.plot_script.c_str(), R_OK) != 0) {
+      error_line("--plot-script " + request.plot_script + ": not a readable file");
+      return kBadInput;
+    }
+    script = std::filesystem::absolute(request.plot_script, ec).string();
+  } else {
+    script = find_plot_script();
+    if (script.empty()) {
+      error_line("the plot script Regmap24.plt is not found (neither in share/regmap24 beside "
+                 "the program nor in the source tree it was built from), so the map cannot be "
+                 "drawn; name one with --plot-script");
+      return kNotDrawn;
+    }
   }
 
   // Everything the script draws is computed here; refused input throws before any file.

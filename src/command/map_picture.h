@@ -20,10 +20,11 @@ struct PictureRequest {
   Model model = Model::TaitelDukler1976;
   std::string png_path;     // where the picture goes
   std::string points_path;  // operating points to mark (Regmap24.pts); empty: none
+  std::string plot_script;  // the plot script to run; empty: the one that came with the program
 };
 
-// The status of the command: 0 drawn; 2 for a path that cannot be written or a points file
-// that cannot be read (before any work); 1 when the picture cannot be drawn (gnuplot
+// The status of the command: 0 drawn; 2 for a path that cannot be written, a points file
+// that cannot be read or a plot script named that is not a readable file (before any work); 1 when the picture cannot be drawn (gnuplot
 // missing or failing, no plot script, a temporary file that cannot be written). Each
 // failure is one line on standard error naming the file and the reason. Input that the
 // model refuses throws InputError, before anything is written.
