@@ -1,22 +1,22 @@
 #include "command/case_files.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
+#include "command/input_file.h"
 #include "command/text_fields.h"
 
 namespace regmap {
 
 namespace {
 
-std::string read_all(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw CaseFileError(path + ": cannot be read");
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
+// The whole file of the option `option` (a few lines), refused when it is not a regular
+// file of at most kSmallFileLimit bytes.
+std::string read_all(const char* option, const std::string& path) {
+  std::string bytes;
+  const std::string failure = read_input_file(path, kSmallFileLimit, bytes);
+  if (!failure.empty()) throw CaseFileError(std::string(option) + " " + path + ": " + failure);
+  return bytes;
 }
 
 // Calls `line_fn(number, text)` for each line of the file.
@@ -50,7 +50,7 @@ Fluids read_case_file(const std::string& path) {
       {"cas_incl_deg", &Fluids::inclination_deg, 1, false},
   };
   Fluids fluids;
-  for_each_line(read_all(path), [&](int number, std::string_view line) {
+  for_each_line(read_all("--case", path), [&](int number, std::string_view line) {
     const std::string_view t = trim(line);
     if (t.empty() || t.front() == '#') return;
     const std::size_t eq = t.find('=');
@@ -77,7 +77,7 @@ Fluids read_case_file(const std::string& path) {
 
 void read_range_file(const std::string& path, Window& window) {
   bool x = false, y = false;
-  for_each_line(read_all(path), [&](int number, std::string_view line) {
+  for_each_line(read_all("--plp", path), [&](int number, std::string_view line) {
     const std::string_view t = trim(line);
     if (t.empty()) return;
     const std::string where = path + " line " + std::to_string(number) + ": ";

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "command/input_file.h"
 #include "regmap24/region_map.h"
 
 extern char** environ;
@@ -64,34 +65,6 @@ bool write_new_file(const std::string& path, const std::string& bytes) {
     done += static_cast<std::size_t>(n);
   }
   return ::close(fd) == 0;
-}
-
-// The whole of a file; false with errno set.
-bool read_whole_file(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    errno = EISDIR;
-    return false;
-  }
-  bytes.clear();
-  char buffer[1 << 15];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      ::close(fd);
-      errno = e;
-      return false;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
 }
 
 bool is_file(const std::string& path, bool executable) {
@@ -322,9 +295,12 @@ int draw_map_picture(const PictureRequest& request) {
     return kBadInput;
   }
   std::string points;
-  if (!request.points_path.empty() && !read_whole_file(request.points_path, points)) {
-    error_line("--points " + request.points_path + ": cannot be read: " + std::strerror(errno));
-    return kBadInput;
+  if (!request.points_path.empty()) {
+    const std::string failure = read_input_file(request.points_path, kPointsFileLimit, points);
+    if (!failure.empty()) {
+      error_line("--points " + request.points_path + ": " + failure);
+      return kBadInput;
+    }
   }
   const std::string gnuplot = find_on_path("gnuplot");
   if (gnuplot.empty()) {
@@ -389,7 +365,8 @@ int draw_map_picture(const PictureRequest& request) {
     return kNotDrawn;
   }
   std::string png;
-  if (!read_whole_file(dir.path() + "/Regmap24.png", png) || !is_png(png)) {
+  // gnuplot's picture, bounded as any file the command reads whole.
+  if (!read_input_file(dir.path() + "/Regmap24.png", kPointsFileLimit, png).empty() || !is_png(png)) {
     error_line("gnuplot " + script + " wrote no PNG picture; no picture written");
     return kNotDrawn;
   }
