@@ -8,8 +8,9 @@
 #                 AB, 2 A rising from AB, 3 D (head BD), 4 C (head AC); "?" stands for a
 #                 triple point without a value
 #   Regmap24.reg  the regions (rectangles of classified cells), the place of each region's
-#                 name, and what can be drawn of each transition and why not (see the
-#                 comment at its writer, src/driver/region_file.h)
+#                 name, what can be drawn of each transition and why not, and the points of
+#                 Regmap24.out that are on no transition, left out of the curves (see
+#                 region_file_text in include/regmap24/region_map.h)
 #   Regmap24.cas  the case, when present: six lines "name = value" (cas_rho_G, cas_rho_L in
 #                 kg/m3, cas_mu_G, cas_mu_L in Pa s, cas_D_mm in mm, cas_incl_deg in
 #                 degrees, positive downward), shown as the subtitle; from
@@ -129,9 +130,34 @@ if (JLMIN <= 0 || JLMIN >= JLMAX) { JLMIN = JLMAX * 1e-5 }
 # Free ranges while the files are read: stats keeps only values inside the ranges in force.
 set autoscale xy
 
+# ---------------------------------------------------------------- points on no transition
+# Regmap24.reg, index 4: the runs of lines of Regmap24.out (block first last, line 0 the
+# block's triple point) whose points are on no transition (the criterion has no root there
+# and the point stands at an end of its angle interval). They are left out, and a curve is
+# not joined across them.
+NR_N = 0
+if (file_here(regions)) {
+  stats [*:*][*:*] regions using (0) nooutput
+  if (STATS_blocks >= 5) {
+    stats [*:*][*:*] regions index 4 using ((valid(1) && valid(2) && valid(3)) ? (NR_N = NR_N + 1, 0) : 0) nooutput
+  }
+}
+array NR_B[NR_N > 0 ? NR_N : 1]
+array NR_F[NR_N > 0 ? NR_N : 1]
+array NR_L[NR_N > 0 ? NR_N : 1]
+if (NR_N > 0) {
+  NR_K = 0
+  stats [*:*][*:*] regions index 4 using ((valid(1) && valid(2) && valid(3)) ? \
+    (NR_K = NR_K + 1, NR_B[NR_K] = $1, NR_F[NR_K] = $2, NR_L[NR_K] = $3, 0) : 0) nooutput
+}
+# Line `line` of block `b` (0 to 4) of Regmap24.out is on no transition.
+noroot(b, line) = (NR_N > 0) && \
+  (sum [k = 1:NR_N] ((NR_B[k] == b && line >= NR_F[k] && line <= NR_L[k]) ? 1 : 0)) > 0
+
 # ---------------------------------------------------------------- the curves
 # Per block of Regmap24.out: its points inside the window (a block without one is left out
-# of the plot, as gnuplot warns about it), and its head, the triple point.
+# of the plot, as gnuplot warns about it), and its head, the triple point; points on no
+# transition are not counted.
 array NIN[5]
 array TPX[5]
 array TPY[5]
@@ -139,7 +165,7 @@ do for [b = 1:5] { NIN[b] = 0; TPX[b] = NaN; TPY[b] = NaN }
 inwin(x, y) = x >= JGMIN && x <= JGMAX && y >= JLMIN && y <= JLMAX
 head(b) = (column(0) == 0) ? (TPX[b] = $1, TPY[b] = $2, 0) : 0
 if (file_here(curves)) {
-  stats [*:*] curves using ((column(-2) < 5 && valid(1) && valid(2)) ? \
+  stats [*:*] curves using ((column(-2) < 5 && valid(1) && valid(2) && !noroot(column(-2), column(0))) ? \
     (head(column(-2) + 1), NIN[column(-2) + 1] = NIN[column(-2) + 1] + inwin($1, $2), 0) : 0) nooutput
 }
 
@@ -293,8 +319,8 @@ do for [c = 1:4] {
   title = sprintf("title 'Transition %s'", CURVE_NAME[c])
   style = sprintf(" with lines ls %d ", c)
   KEY_N = KEY_N + 1
-  if (NIN[b1] > 0) { dummy = add(sprintf("curves index %d using 1:2", b1 - 1) . style . title); title = "notitle" }
-  if (b2 != b1 && NIN[b2] > 0) { dummy = add(sprintf("curves index %d using 1:2", b2 - 1) . style . title); title = "notitle" }
+  if (NIN[b1] > 0) { dummy = add(sprintf("curves index %d using 1:(noroot(%d, column(0)) ? NaN : $2)", b1 - 1, b1 - 1) . style . title); title = "notitle" }
+  if (b2 != b1 && NIN[b2] > 0) { dummy = add(sprintf("curves index %d using 1:(noroot(%d, column(0)) ? NaN : $2)", b2 - 1, b2 - 1) . style . title); title = "notitle" }
   if (title ne "notitle") {
     dummy = add(sprintf("keyentry%s title \"Transition %s %s\"", style, CURVE_NAME[c], \
                         (CSTATE[c] == 1) ? fr("(hors fenêtre)", "(hors fenetre)") \

@@ -181,7 +181,7 @@ struct Grid {
 Grid grid_of(const std::string& reg) {
   const auto sets = data_sets(reg);
   Grid g{};
-  if (sets.size() != 4) {
+  if (sets.size() != 5) {
     ADD_FAILURE() << "the region file has " << sets.size() << " data sets";
     return g;
   }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "support/test_support.h"
@@ -188,6 +189,37 @@ TEST_F(PlotFromAnywhere, CommandsInTheCaseAndRangeFilesAreNeverRun) {
       expect_png();
     }
   }
+}
+
+// The picture draws no line through the points of Regmap24.out that are on no transition
+// (listed in Regmap24.reg), as regmap24-classify --png leaves them out: in the wide window
+// of the reference run, curve A would otherwise dip from JL = 2.4e-6 down to 6e-9 m/s
+// between JG = 90 and 5000 m/s. Counted in the picture: pixels of A's colour (#1f4e9c) in
+// the box JG 200 to 2500 m/s, JL 1e-11 to 3e-8 m/s, where no transition lies; and, that
+// the colour is found at all, in the whole plot area.
+TEST_F(PlotFromAnywhere, CurvePointsOnNoTransitionAreNotDrawn) {
+  if (std::system("/usr/bin/python3 -c 'import matplotlib.image' >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no matplotlib for /usr/bin/python3 (apt-get install python3-matplotlib)";
+  }
+  const ShellRun r = program(read_file(REGMAP24_SOURCE_DIR "/tests/data/wide_window_A_without_root/stdin"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  expect_png();
+  // Plot area: x 9 % to 75 % of 1200 px over JG 5e-3 to 5e3; y from 91 % to 10 % of 800 px
+  // (from the top) over JL 1e-12 to 50.
+  const std::string cmd =
+      "/usr/bin/python3 -c 'import sys, math, matplotlib.image as m\n"
+      "i = m.imread(sys.argv[1])[:, :, :3]\n"
+      "x = lambda jg: int(108 + (math.log10(jg) - math.log10(5e-3)) / 6 * 792)\n"
+      "y = lambda jl: int(728 - (math.log10(jl) + 12) / (math.log10(50) + 12) * 648)\n"
+      "a = (abs(i[:, :, 0] - 31 / 255) < 0.15) & (abs(i[:, :, 1] - 78 / 255) < 0.15) & (abs(i[:, :, 2] - 156 / 255) < 0.15)\n"
+      "print(a[y(3e-8):y(1e-11), x(200):x(2500)].sum(), a[80:728, 108:900].sum())' '" +
+      work_ + "/Regmap24.png' > '" + io_ + "/count'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::istringstream counts(read_file(io_ + "/count"));
+  long in_box = -1, in_plot = -1;
+  counts >> in_box >> in_plot;
+  EXPECT_EQ(in_box, 0) << "curve A drawn through points on no transition";
+  EXPECT_GT(in_plot, 300) << "curve A's colour not found in the picture";
 }
 
 // The build tree of the program: the first directory above it that holds a CMakeCache.txt.
