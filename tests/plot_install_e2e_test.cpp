@@ -193,8 +193,8 @@ TEST_F(PlotFromAnywhere, CommandsInTheCaseAndRangeFilesAreNeverRun) {
 
 // The picture draws no line through the points of Regmap24.out that are on no transition
 // (listed in Regmap24.reg), as regmap24-classify --png leaves them out: in the wide window
-// of the reference run, curve A would otherwise dip from JL = 2.4e-6 down to 6e-9 m/s
-// between JG = 90 and 5000 m/s. Counted in the picture: pixels of A's colour (#1f4e9c) in
+// of the reference run, curve A ends at JG = 174 m/s, JL = 7e-9 m/s, and would otherwise
+// climb back along such points to JL = 2.4e-6 m/s at JG = 5250 m/s. Counted in the picture: pixels of A's colour (#1f4e9c) in
 // the box JG 200 to 2500 m/s, JL 1e-11 to 3e-8 m/s, where no transition lies; and, that
 // the colour is found at all, in the whole plot area.
 TEST_F(PlotFromAnywhere, CurvePointsOnNoTransitionAreNotDrawn) {

@@ -147,8 +147,9 @@ TEST(RegionFileText, TransitionsAndAnEmptySetOfNames) {
 // The points of the traced curves that are on no transition (MapPoint::no_root: the point
 // stands at an end of the angle interval) are listed for the picture as runs of lines of
 // Regmap24.out: "block first last", line 0 the block's triple point. In the wide window of
-// the reference run (JG to 5000 m/s, JL from 1e-12 m/s) curve A has such a run, which the
-// picture would otherwise join into a dip down to JL = 6e-9 m/s; the default map has none.
+// the reference run (JG to 5000 m/s, JL from 1e-12 m/s) the upper branch of A has such a
+// run from JG = 190 m/s on, which the picture would otherwise join to the curve, from JL =
+// 6e-9 back up to 2.4e-6 m/s; the default map has none.
 TEST(RegionFileText, PointsOnNoTransitionAsLinesOfTheCurveFile) {
   Window wide;
   wide.jg_max = 5000;
