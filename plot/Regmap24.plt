@@ -212,6 +212,9 @@ name_text(c, form) = (form == 0) ? REG_LABEL[c + 2] : REG_CODE[c + 2]
 # A, DB, B or NONE), each point marked with the sign of its regime, or plain "jg,jl" rows
 # (with or without a header), all marked alike. Points without a positive JG and JL and
 # points outside the window are left out.
+# regmap24-classify --png gives PTS_OTHER (gnuplot -e), the points of its --points file
+# that it has left out as classified for other fluids or another slope than the map's.
+if (!exists("PTS_OTHER")) { PTS_OTHER = 0 }
 PTS_N = 0          # points read
 PTS_IN = 0         # points inside the window
 PTS_REGIME = 0     # the file gives a regime per point
@@ -261,7 +264,7 @@ set rmargin at screen R_FR
 set bmargin at screen B_FR
 set tmargin at screen T_FR
 set key at screen R_FR + 0.015, T_FR top left Left reverse box opaque spacing 1.3 samplen 3 \
-    width -2 title (REG_OK || PTS_N > 0) ? fr("Légende", "Legende") : "Transitions"
+    width -2 title (REG_OK || PTS_N > 0 || PTS_OTHER > 0) ? fr("Légende", "Legende") : "Transitions"
 set clip two
 set style textbox opaque noborder margins 1, 1
 
@@ -329,24 +332,36 @@ do for [c = 1:4] {
   if (strlen(CNOTE[c]) > 0) { dummy = note(CURVE_NAME[c] . " : " . lines(CNOTE[c])) }
 }
 
-# The operating points, over the curves: a sign and a colour per regime, or one for all.
-array PT_TYPE[7] = [2, 7, 5, 9, 11, 13, 4]    # codes -1 (NONE) to 5
+# The operating points, over the curves: a sign and a colour per regime, or one for all,
+# each a filled sign on a larger black one, so that the dark edge stands out on every
+# region's light colour.
+array PT_TYPE[7] = [15, 7, 5, 9, 11, 13, 5]   # codes -1 (NONE) to 5; all filled signs
 array PT_RGB[7] = [0x000000, 0x1a4f8b, 0x2b7a2b, 0xc25a00, 0x7b2d9c, 0x9a7b00, 0x117a80]
+array PT_FILL[7] = [0xffffff, 0x3d8bff, 0x3fcf3f, 0xff7f0e, 0xb04fe0, 0xffd400, 0x17c3cc]
+PT_EDGE = "ps 2.2 lc rgb 'black' notitle"
 if (PTS_N > 0 && PTS_REGIME) {
   do for [c = -1:5] {
     if (PTS_COUNT[c + 2] > 0) {
       KEY_N = KEY_N + 1
       dummy = add(sprintf("[i=1:%d:1] '+' using (PC[$1] == %d ? PX[$1] : NaN):(PY[$1]) " . \
-                          "with points pt %d ps 1.3 lw 1.5 lc rgb '#%06x' title \"points %s\"", \
-                          PTS_N, c, PT_TYPE[c + 2], PT_RGB[c + 2], \
+                          "with points pt %d %s", PTS_N, c, PT_TYPE[c + 2], PT_EDGE))
+      dummy = add(sprintf("[i=1:%d:1] '+' using (PC[$1] == %d ? PX[$1] : NaN):(PY[$1]) " . \
+                          "with points pt %d ps 1.4 lc rgb '#%06x' title \"points %s\"", \
+                          PTS_N, c, PT_TYPE[c + 2], PT_FILL[c + 2], \
                           REG_OK ? REG_CODE[c + 2] : REG_NAME[c + 2] . " (" . REG_CODE[c + 2] . ")"))
     }
   }
 }
 if (PTS_N > 0 && !PTS_REGIME) {
   KEY_N = KEY_N + 1
-  dummy = add(sprintf("[i=1:%d:1] '+' using (PX[$1]):(PY[$1]) with points pt 6 ps 1.3 " . \
-                      "lw 1.5 lc rgb 'black' title \"points de fonctionnement\"", PTS_N))
+  dummy = add(sprintf("[i=1:%d:1] '+' using (PX[$1]):(PY[$1]) with points pt 7 %s", PTS_N, PT_EDGE))
+  dummy = add(sprintf("[i=1:%d:1] '+' using (PX[$1]):(PY[$1]) with points pt 7 ps 1.4 " . \
+                      "lc rgb 'white' title \"points de fonctionnement\"", PTS_N))
+}
+if (PTS_OTHER > 0) {
+  dummy = note(sprintf(fr("%d point%s d'autres fluides ou pente\n    non marqué%s", \
+                          "%d point%s d'autres fluides ou pente\n    non marque%s"), \
+                       PTS_OTHER, PTS_OTHER > 1 ? "s" : "", PTS_OTHER > 1 ? "s" : ""))
 }
 
 # The regions in the key, in the order SS, SW, I, A, DB, B, then the cells without a regime.
@@ -379,17 +394,19 @@ if (strlen(NOTE) > 0) {
       left front font ",10"
 }
 
+other_text = (PTS_OTHER > 0) ? sprintf("; %d of other fluids or slope left out", PTS_OTHER) : ""
 if (REPORT) {
   notes = ""
   do for [c = 1:4] { notes = notes . ((strlen(CNOTE[c]) > 0) ? CURVE_NAME[c] . " : " . lines(CNOTE[c]) . "\n" : "") }
   print "Regmap24.plt: not drawn: " . notes[1:strlen(notes) - 1]
   if (PTS_N > 0 && PTS_REGIME) {
-    print sprintf("Regmap24.plt: points: %d read, %d in the window (NONE %d, SS %d, SW %d, I %d, A %d, DB %d%s)", \
+    print sprintf("Regmap24.plt: points: %d read, %d in the window (NONE %d, SS %d, SW %d, I %d, A %d, DB %d%s)%s", \
                   PTS_N, PTS_IN, PTS_COUNT[1], PTS_COUNT[2], PTS_COUNT[3], PTS_COUNT[4], \
-                  PTS_COUNT[5], PTS_COUNT[6], (PTS_COUNT[7] > 0) ? sprintf(", B %d", PTS_COUNT[7]) : "")
+                  PTS_COUNT[5], PTS_COUNT[6], (PTS_COUNT[7] > 0) ? sprintf(", B %d", PTS_COUNT[7]) : "", \
+                  other_text)
   }
   if (PTS_N > 0 && !PTS_REGIME) {
-    print sprintf("Regmap24.plt: points: %d read, %d in the window", PTS_N, PTS_IN)
+    print sprintf("Regmap24.plt: points: %d read, %d in the window%s", PTS_N, PTS_IN, other_text)
   }
   if (REG_OK) {
     print sprintf("Regmap24.plt: regions: %d drawn from %d x %d cells, %d named (%d rectangles)", \

@@ -386,6 +386,34 @@ TEST_F(MapPicture, ScriptAndFilesOfTheWorkingDirectoryAreNeverRun) {
   }
 }
 
+// Points classified for other fluids or another slope (the per-row columns of the command's
+// CSV) do not belong on the map: they are left out of the picture, and standard error and
+// the picture's key say how many (the first of them named with its line and field).
+TEST_F(MapPicture, PointsOfOtherFluidsOrSlopeAreLeftOutAndCounted) {
+  REQUIRE_GNUPLOT();
+  write_file("points.csv",
+             "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law,inclination,diameter\n"
+             "0.1,0.01,I,0.9,2,-7000,0.005,0.1,0.004,L,L,-1,0.05\n"
+             "1,0.1,SS,0.2,2.8,780,0.05,3.5,0.02,T,T,2,0.05\n"
+             "10,0.1,A,0.1,1,100,2,2,2,T,T,2,0.1\n"
+             "20,0.1,A,0.1,1,100,2,2,2,T,T,2,0.05\n");
+  CommandRun r = run({"--grid", "--png", "map.png", "--inclination", "2", "--points", "points.csv"}, system_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  expect_png("map.png");
+  EXPECT_EQ(line_starting(r.err, "regmap24-classify: "),
+            "regmap24-classify: --points points.csv: 2 points of other fluids or slope than the map's "
+            "left out (line 2: inclination -1, the map's 2)");
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: points: "),
+            "Regmap24.plt: points: 2 read, 2 in the window (NONE 0, SS 1, SW 0, I 0, A 1, DB 0); "
+            "2 of other fluids or slope left out");
+  // The same points on the map of their own slope: none left out, nothing said.
+  write_file("same.csv", "jg,jl,inclination\n0.1,0.01,2\n1,0.1,2\n");
+  r = run({"--grid", "--png", "map.png", "--inclination", "2", "--points", "same.csv"}, system_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(line_starting(r.err, "regmap24-classify: "), "");
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: points: "), "Regmap24.plt: points: 2 read, 2 in the window");
+}
+
 // A path that cannot be written is refused before any work, with status 2 and no file; an
 // earlier picture at the path stays when the new one cannot be drawn.
 TEST_F(MapPicture, APathThatCannotBeWrittenGivesStatus2AndNoFile) {

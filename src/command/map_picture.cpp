@@ -7,15 +7,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "command/input_file.h"
+#include "command/text_fields.h"
 #include "regmap24/region_map.h"
 
 extern char** environ;
@@ -116,19 +120,23 @@ std::string find_plot_script() {
   return "";
 }
 
-// Runs `gnuplot script` in the directory `dir` and waits for it; its standard output goes
+// Runs `gnuplot script` in the directory `dir` (after `gnuplot -e definitions` when there
+// are definitions, commands the command itself has formatted) and waits for it; its standard output goes
 // to the command's standard error, so that the command's own output stays clean. The
 // environment is the command's without DISPLAY, so that the script writes its PNG and
 // opens no window. Returns the exit status (128 + signal), or -1 with errno set when it
 // cannot be started.
-int run_gnuplot(const std::string& gnuplot, const std::string& script, const std::string& dir) {
+int run_gnuplot(const std::string& gnuplot, const std::string& script, const std::string& dir,
+                const std::string& definitions) {
   std::vector<char*> env;
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
     if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
   }
   env.push_back(nullptr);
-  std::string program = gnuplot, arg = script;
-  char* argv[] = {program.data(), arg.data(), nullptr};
+  std::string program = gnuplot, arg = script, dash_e = "-e", defs = definitions;
+  char* with_defs[] = {program.data(), dash_e.data(), defs.data(), arg.data(), nullptr};
+  char* plain[] = {program.data(), arg.data(), nullptr};
+  char** argv = definitions.empty() ? plain : with_defs;
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return -1;
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
@@ -210,6 +218,92 @@ class PendingFile {
 bool is_png(const std::string& bytes) {
   return bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0;
 }
+
+// The number as the command writes it: the shortest text that reads back to it.
+std::string shortest(double value) {
+  std::string text;
+  put(text, value);
+  return text;
+}
+
+}  // namespace
+
+PointsForMap points_for_map(const std::string& csv, const Fluids& fluids, Model model) {
+  // The per-row columns that change the map under a point, with the map's value of each.
+  struct Column {
+    const char* name;
+    double value;
+    int index;
+  };
+  Column columns[] = {
+      {"gas_density", fluids.gas_density, -1},           {"liquid_density", fluids.liquid_density, -1},
+      {"gas_viscosity", fluids.gas_viscosity, -1},       {"liquid_viscosity", fluids.liquid_viscosity, -1},
+      {"diameter", fluids.diameter_m, -1},               {"inclination", fluids.inclination_deg, -1},
+      {"surface_tension", fluids.surface_tension, -1},
+  };
+  // The surface tension takes no part in the 1976 model.
+  const std::size_t used = model == Model::Barnea1987 ? std::size(columns) : std::size(columns) - 1;
+  const auto fields_of = [](std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (std::size_t pos = 0;;) {
+      const std::size_t comma = line.find(',', pos);
+      fields.push_back(trim(line.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos)));
+      if (comma == std::string_view::npos) return fields;
+      pos = comma + 1;
+    }
+  };
+  PointsForMap result;
+  bool header_seen = false;
+  int number = 0;
+  for (std::size_t pos = 0; pos < csv.size();) {
+    std::size_t end = csv.find('\n', pos);
+    if (end == std::string::npos) end = csv.size();
+    const std::string_view raw = std::string_view(csv).substr(pos, end - pos);
+    const std::string_view line = trim(raw);
+    pos = end + 1;
+    ++number;
+    bool keep = true;
+    if (!line.empty() && line.front() != '#') {
+      const std::vector<std::string_view> fields = fields_of(line);
+      if (!header_seen) {
+        header_seen = true;
+        if (std::strchr("0123456789.+-", line.front()) == nullptr) {
+          for (std::size_t i = 0; i < fields.size(); ++i) {
+            for (std::size_t c = 0; c < used; ++c) {
+              if (fields[i] == columns[c].name) columns[c].index = static_cast<int>(i);
+            }
+          }
+        }
+      } else {
+        for (std::size_t c = 0; c < used && keep; ++c) {
+          const Column& col = columns[c];
+          double v = 0;
+          if (col.index < 0 || static_cast<std::size_t>(col.index) >= fields.size() ||
+              !parse_number(fields[static_cast<std::size_t>(col.index)], v)) {
+            continue;
+          }
+          // Equal to the last digits the CSV can carry (it writes the shortest round trip).
+          if (std::fabs(v - col.value) <= 1e-12 * std::fabs(col.value)) continue;
+          keep = false;
+          if (result.left_out == 0) {
+            result.first = "line " + std::to_string(number) + ": " + col.name + " " +
+                           std::string(fields[static_cast<std::size_t>(col.index)]) + ", the map's " +
+                           shortest(col.value);
+          }
+        }
+      }
+    }
+    if (keep) {
+      result.kept.append(raw);
+      if (end < csv.size()) result.kept += '\n';
+    } else {
+      ++result.left_out;
+    }
+  }
+  return result;
+}
+
+namespace {
 
 }  // namespace
 
@@ -295,11 +389,20 @@ int draw_map_picture(const PictureRequest& request) {
     return kBadInput;
   }
   std::string points;
+  long points_other = 0;
   if (!request.points_path.empty()) {
     const std::string failure = read_input_file(request.points_path, kPointsFileLimit, points);
     if (!failure.empty()) {
       error_line("--points " + request.points_path + ": " + failure);
       return kBadInput;
+    }
+    PointsForMap on_map = points_for_map(points, request.fluids, request.model);
+    points = std::move(on_map.kept);
+    points_other = on_map.left_out;
+    if (points_other > 0) {
+      error_line("--points " + request.points_path + ": " + std::to_string(points_other) +
+                 (points_other == 1 ? " point" : " points") +
+                 " of other fluids or slope than the map's left out (" + on_map.first + ")");
     }
   }
   const std::string gnuplot = find_on_path("gnuplot");
@@ -357,7 +460,10 @@ int draw_map_picture(const PictureRequest& request) {
       return kNotDrawn;
     }
   }
-  const int status = run_gnuplot(gnuplot, script, dir.path());
+  // The count of points left out goes to the script as a number the command has written.
+  const std::string definitions =
+      points_other > 0 ? "PTS_OTHER = " + std::to_string(points_other) : std::string();
+  const int status = run_gnuplot(gnuplot, script, dir.path(), definitions);
   if (status != 0) {
     error_line(status < 0 ? gnuplot + " cannot be started: " + std::strerror(errno)
                           : "gnuplot " + script + " failed with status " + std::to_string(status) +

@@ -45,6 +45,19 @@ std::string picture_range_text(const Window& window);
 // has no root is left out and breaks its curve (one empty line), so no line is drawn to it.
 std::string picture_curve_text(const Map& map);
 
+// The points of a --points CSV that belong on the map of `fluids` under `model`: the rows
+// whose per-row columns (gas_density, liquid_density, gas_viscosity, liquid_viscosity,
+// diameter, inclination, and for the unified model surface_tension, as the command's CSV
+// repeats them) all hold the map's values are kept, with the header, comments and rows
+// without those columns; the others are left out and counted, the first named with its
+// line, field and value ("line 4: inclination -1, the map's 2").
+struct PointsForMap {
+  std::string kept;
+  long left_out = 0;
+  std::string first;
+};
+PointsForMap points_for_map(const std::string& csv, const Fluids& fluids, Model model);
+
 // The name of a model on the command line and in the case file: "td1976", "barnea1987".
 const char* model_option_name(Model model) noexcept;
 
