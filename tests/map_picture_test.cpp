@@ -414,6 +414,32 @@ TEST_F(MapPicture, PointsOfOtherFluidsOrSlopeAreLeftOutAndCounted) {
   EXPECT_EQ(line_starting(r.err, "Regmap24.plt: points: "), "Regmap24.plt: points: 2 read, 2 in the window");
 }
 
+// The case file that --png writes for its picture reads back with --case: the same fluids,
+// surface tension and model, so the rows classified from it are those of the options.
+TEST_F(MapPicture, ItsCaseFileReadsBackWithCase) {
+  REQUIRE_GNUPLOT();
+  const std::vector<std::string> cases[] = {
+      {"--inclination", "-3", "--diameter", "0.0254", "--liquid-viscosity", "0.0031"},
+      {"--model", "barnea1987", "--inclination", "10", "--surface-tension", "0.03", "--gas-density", "7.5"},
+  };
+  write_file("rows.csv", "jg,jl\n0.1,0.01\n1,0.2\n20,0.05\n0.5,3\n");
+  for (const auto& options : cases) {
+    fs::remove_all(capture_);
+    std::vector<std::string> args = {"--grid", "--png", "map.png"};
+    args.insert(args.end(), options.begin(), options.end());
+    CommandRun r = run(args, capturing_path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> direct = options;
+    direct.push_back("rows.csv");
+    const CommandRun expected = run(direct, system_path());
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    r = run({"--case", capture_ + "/Regmap24.cas", "rows.csv"}, system_path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, expected.out) << options[1];
+  }
+}
+
 // A path that cannot be written is refused before any work, with status 2 and no file; an
 // earlier picture at the path stays when the new one cannot be drawn.
 TEST_F(MapPicture, APathThatCannotBeWrittenGivesStatus2AndNoFile) {

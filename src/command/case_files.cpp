@@ -34,45 +34,14 @@ void for_each_line(const std::string& bytes, LineFn line_fn) {
 
 }  // namespace
 
-Fluids read_case_file(const std::string& path) {
-  struct Field {
-    const char* name;
-    double Fluids::*member;
-    double scale;
-    bool seen;
-  };
-  Field fields[] = {
-      {"cas_rho_G", &Fluids::gas_density, 1, false},
-      {"cas_rho_L", &Fluids::liquid_density, 1, false},
-      {"cas_mu_G", &Fluids::gas_viscosity, 1, false},
-      {"cas_mu_L", &Fluids::liquid_viscosity, 1, false},
-      {"cas_D_mm", &Fluids::diameter_m, 1000, false},
-      {"cas_incl_deg", &Fluids::inclination_deg, 1, false},
-  };
-  Fluids fluids;
-  for_each_line(read_all("--case", path), [&](int number, std::string_view line) {
-    const std::string_view t = trim(line);
-    if (t.empty() || t.front() == '#') return;
-    const std::size_t eq = t.find('=');
-    const std::string where = path + " line " + std::to_string(number) + ": ";
-    if (eq == std::string_view::npos) throw CaseFileError(where + "expected name = value");
-    const std::string_view name = trim(t.substr(0, eq));
-    for (Field& f : fields) {
-      if (name != f.name) continue;
-      double v = 0;
-      if (!parse_number(trim(t.substr(eq + 1)), v)) throw CaseFileError(where + "the value is not a number");
-      // The diameter is written in mm; the fluids take it in m, as the program's set-up
-      // divides the menu value by 1000.
-      fluids.*f.member = v / f.scale;
-      f.seen = true;
-      return;
-    }
-    throw CaseFileError(where + "unknown name " + std::string(name));
-  });
-  for (const Field& f : fields) {
-    if (!f.seen) throw CaseFileError(path + ": " + f.name + " is missing");
+CaseFile read_case_file(const std::string& path) {
+  const std::string text = read_all("--case", path);
+  try {
+    return parse_case_file(text);
+  } catch (const CaseFileError& e) {
+    const std::string what = e.what();
+    throw CaseFileError(path + (what.rfind("line ", 0) == 0 ? " " : ": ") + what);
   }
-  return fluids;
 }
 
 void read_range_file(const std::string& path, Window& window) {

@@ -138,7 +138,9 @@ int run_classify_command(int argc, char** argv) {
 
   Fluids fluids;
   std::string case_path;
-  CLI::Option* case_opt = app.add_option("--case", case_path, "Read the fluids from a Regmap24.cas file (options given too override it)");
+  CLI::Option* case_opt = app.add_option(
+      "--case", case_path,
+      "Read the fluids from a Regmap24.cas file, and the model when it names one (options given too override it)");
   double rho_g = fluids.gas_density, rho_l = fluids.liquid_density, mu_g = fluids.gas_viscosity,
          mu_l = fluids.liquid_viscosity, diameter = fluids.diameter_m, incl = fluids.inclination_deg;
   CLI::Option* o_rho_g = app.add_option("--gas-density", rho_g, "Gas density, kg/m3")->capture_default_str();
@@ -151,7 +153,7 @@ int run_classify_command(int argc, char** argv) {
   CLI::Option* o_sigma =
       app.add_option("--surface-tension", sigma, "Surface tension, N/m (used by the unified model)")->capture_default_str();
   std::string model_name = "td1976";
-  app.add_option("--model", model_name,
+  CLI::Option* o_model = app.add_option("--model", model_name,
                  "Flow-pattern model: td1976 (Taitel & Dukler 1976, the map of Regmap24) or barnea1987 "
                  "(Barnea's unified model, any slope)")
       ->capture_default_str();
@@ -264,7 +266,12 @@ int run_classify_command(int argc, char** argv) {
   }
 
   try {
-    if (case_opt->count() > 0) fluids = read_case_file(case_path);
+    if (case_opt->count() > 0) {
+      // The file's model, when it names one, unless --model is given.
+      const CaseFile file = read_case_file(case_path);
+      fluids = file.fluids;
+      if (file.has_model && o_model->count() == 0) model = file.model;
+    }
     if (o_rho_g->count() > 0) fluids.gas_density = rho_g;
     if (o_rho_l->count() > 0) fluids.liquid_density = rho_l;
     if (o_mu_g->count() > 0) fluids.gas_viscosity = mu_g;

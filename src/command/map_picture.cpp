@@ -20,6 +20,7 @@
 
 #include "command/input_file.h"
 #include "command/text_fields.h"
+#include "regmap24/case_file.h"
 #include "regmap24/region_map.h"
 
 extern char** environ;
@@ -43,12 +44,6 @@ void put(std::string& out, double value) {
   out.append(text, r.ptr);
 }
 
-void assign(std::string& out, const char* name, double value) {
-  out += name;
-  out += " = ";
-  put(out, value);
-  out += "\r\n";
-}
 
 // ------------------------------------------------------------------ files and processes
 
@@ -315,21 +310,6 @@ const char* model_option_name(Model model) noexcept {
   return "td1976";
 }
 
-std::string picture_case_text(const Fluids& fluids, Model model) {
-  std::string text;
-  assign(text, "cas_rho_G", fluids.gas_density);
-  assign(text, "cas_rho_L", fluids.liquid_density);
-  assign(text, "cas_mu_G", fluids.gas_viscosity);
-  assign(text, "cas_mu_L", fluids.liquid_viscosity);
-  assign(text, "cas_D_mm", fluids.diameter_m * 1000);
-  assign(text, "cas_incl_deg", fluids.inclination_deg);
-  text += "cas_model = \"";
-  text += model_option_name(model);
-  text += "\"\r\n";
-  assign(text, "cas_sigma", fluids.surface_tension);
-  return text;
-}
-
 std::string picture_range_text(const Window& w) {
   std::string text = " set xrange[";
   put(text, w.jg_min);
@@ -448,7 +428,7 @@ int draw_map_picture(const PictureRequest& request) {
   const Input inputs[] = {
       {"Regmap24.reg", region_file_text(regions)},
       {"Regmap24.plp", picture_range_text(request.window)},
-      {"Regmap24.cas", picture_case_text(request.fluids, request.model)},
+      {"Regmap24.cas", case_file_text(request.fluids, request.model)},
       {"Regmap24.out", curves},
       {"Regmap24.pts", points},
   };

@@ -33,10 +33,7 @@ int draw_map_picture(const PictureRequest& request);
 // The texts of the files that the plot script reads beside the file of regions (lines
 // ended by CR LF, numbers in the shortest text that reads back to the same double).
 //
-// Regmap24.cas: the six assignments of the interactive program's case file (diameter in
-// mm, inclination in degrees, positive downward), then cas_model (the model's name for the
-// title and subtitle) and cas_sigma (surface tension, N/m).
-std::string picture_case_text(const Fluids& fluids, Model model);
+// (Regmap24.cas is the library's case_file_text(fluids, model).)
 // Regmap24.plp: " set xrange[jg_min:jg_max]" and " set yrange[jl_min:jl_max]".
 std::string picture_range_text(const Window& window);
 // Regmap24.out: the five blocks of the 1976 map as the script reads them, two empty lines
