@@ -109,6 +109,53 @@ TEST(CaseFileText, ReadsBackWhatItWrote) {
   }
 }
 
+// The range file: the program's (limits in its layout) and the command's (shortest
+// round-trip limits) read back to their windows; a line of another form is named.
+TEST(RangeFileText, ReadsBackWhatItWrote) {
+  Window w;
+  w.points_per_decade_gas = 7;
+  parse_range_file(kDefaultRange, w);
+  EXPECT_EQ(w.jg_min, 0.005);
+  EXPECT_EQ(w.jg_max, 500);
+  EXPECT_EQ(w.jl_min, 0.005);
+  EXPECT_EQ(w.jl_max, 50);
+  EXPECT_EQ(w.points_per_decade_gas, 7);
+  EXPECT_EQ(range_file_line('x', " 5.000E-03", " 5.000E+02") + "\r\n" +
+                range_file_line('y', " 5.000E-03", " 5.000E+01") + "\r\n",
+            kDefaultRange);
+
+  Window odd;
+  odd.jg_min = 0.1 + 0.2;
+  odd.jg_max = 1234.5678;
+  odd.jl_min = 1e-12;
+  odd.jl_max = 1.0 / 3;
+  EXPECT_EQ(range_file_text(odd), " set xrange[0.30000000000000004:1234.5678]\r\n set yrange[1e-12:0.3333333333333333]\r\n");
+  Window back;
+  parse_range_file(range_file_text(odd), back);
+  EXPECT_EQ(back.jg_min, odd.jg_min);
+  EXPECT_EQ(back.jg_max, odd.jg_max);
+  EXPECT_EQ(back.jl_min, odd.jl_min);
+  EXPECT_EQ(back.jl_max, odd.jl_max);
+
+  const struct {
+    std::string text;
+    const char* message;
+  } faults[] = {
+      {std::string(kDefaultRange) + "system(\"touch X\")\r\n", "line 3: expected set xrange[...] or set yrange[...]"},
+      {" set xrange[1:two]\r\n set yrange[1:2]\r\n", "line 1: expected two numbers [min:max]"},
+      {" set yrange[1:2]\r\n", "xrange is missing"},
+  };
+  for (const auto& c : faults) {
+    Window any;
+    try {
+      parse_range_file(c.text, any);
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const CaseFileError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
 // Whole runs in-process in a scratch directory, on the real file system.
 TEST(CaseFileRun, HoldsTheValuesTheMenuLeftWith) {
   struct Case {

@@ -5,13 +5,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "regmap24/case_file.h"
+#include "regmap24/run_files.h"
 #include "regmap24/regmap24.h"
 
 namespace regmap {
 
 // A file that cannot be read or does not hold what it should (CaseFileError of
-// include/regmap24/case_file.h); the message names the file, the line and the fault, in
+// include/regmap24/run_files.h); the message names the file, the line and the fault, in
 // English.
 
 // Regmap24.cas, read by the library's parse_case_file: the fluids, and the model when the

@@ -20,7 +20,7 @@
 
 #include "command/input_file.h"
 #include "command/text_fields.h"
-#include "regmap24/case_file.h"
+#include "regmap24/run_files.h"
 #include "regmap24/region_map.h"
 
 extern char** environ;
@@ -310,19 +310,6 @@ const char* model_option_name(Model model) noexcept {
   return "td1976";
 }
 
-std::string picture_range_text(const Window& w) {
-  std::string text = " set xrange[";
-  put(text, w.jg_min);
-  text += ':';
-  put(text, w.jg_max);
-  text += "]\r\n set yrange[";
-  put(text, w.jl_min);
-  text += ':';
-  put(text, w.jl_max);
-  text += "]\r\n";
-  return text;
-}
-
 std::string picture_curve_text(const Map& map) {
   std::string text;
   const auto block = [&](const TriplePoint& head, const Curve& curve) {
@@ -427,7 +414,7 @@ int draw_map_picture(const PictureRequest& request) {
   };
   const Input inputs[] = {
       {"Regmap24.reg", region_file_text(regions)},
-      {"Regmap24.plp", picture_range_text(request.window)},
+      {"Regmap24.plp", range_file_text(request.window)},
       {"Regmap24.cas", case_file_text(request.fluids, request.model)},
       {"Regmap24.out", curves},
       {"Regmap24.pts", points},

@@ -34,8 +34,7 @@ int draw_map_picture(const PictureRequest& request);
 // ended by CR LF, numbers in the shortest text that reads back to the same double).
 //
 // (Regmap24.cas is the library's case_file_text(fluids, model).)
-// Regmap24.plp: " set xrange[jg_min:jg_max]" and " set yrange[jl_min:jl_max]".
-std::string picture_range_text(const Window& window);
+// (Regmap24.plp is the library's range_file_text(window).)
 // Regmap24.out: the five blocks of the 1976 map as the script reads them, two empty lines
 // between blocks: B, the lower and the upper branch of A (each headed by AB), D (headed by
 // BD), C (headed by AC); "? ?" for a triple point without a value; a point whose criterion

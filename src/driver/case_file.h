@@ -1,6 +1,6 @@
 // The case of a run beside its map: Regmap24.cas holds the fluid menu's six values, in the
 // menu's units, as six lines "name = value" ended by CR LF (the library's case_file_text,
-// include/regmap24/case_file.h, the one writer of the format):
+// include/regmap24/run_files.h, the one writer of the format):
 //     cas_rho_G = 1.2         gas density, kg/m3
 //     cas_rho_L = 1000        liquid density, kg/m3
 //     cas_mu_G = 1.812e-05    gas dynamic viscosity, Pa s
@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "regmap24/case_file.h"
+#include "regmap24/run_files.h"
 
 namespace regmap {
 

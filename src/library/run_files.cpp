@@ -1,5 +1,6 @@
-// The case file Regmap24.cas as text: case_file_text() and parse_case_file().
-#include "regmap24/case_file.h"
+// The case file Regmap24.cas and the range file Regmap24.plp as text: their writers and
+// readers.
+#include "regmap24/run_files.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,12 +17,16 @@ constexpr const char* kNames[6] = {"cas_rho_G", "cas_rho_L", "cas_mu_G",
 
 // "name = value" CR LF, the value the shortest text that reads back to the same double (no
 // locale involved).
-void assign(std::string& out, const char* name, double value) {
+std::string shortest(double value) {
   char text[32];
   const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, ec == std::errc() ? end : text);
+}
+
+void assign(std::string& out, const char* name, double value) {
   out += name;
   out += " = ";
-  out.append(text, ec == std::errc() ? end : text);
+  out += shortest(value);
   out += "\r\n";
 }
 
@@ -117,6 +122,52 @@ CaseFile parse_case_file(std::string_view text) {
   f.diameter_m = values[4] / 1000;
   f.inclination_deg = values[5];
   return file;
+}
+
+std::string range_file_line(char axis, std::string_view lo, std::string_view hi) {
+  std::string line = " set ";
+  line += axis;
+  line += "range[";
+  line += lo;
+  line += ':';
+  line += hi;
+  line += ']';
+  return line;
+}
+
+std::string range_file_text(const Window& w) {
+  return range_file_line('x', shortest(w.jg_min), shortest(w.jg_max)) + "\r\n" +
+         range_file_line('y', shortest(w.jl_min), shortest(w.jl_max)) + "\r\n";
+}
+
+void parse_range_file(std::string_view text, Window& window) {
+  bool x = false, y = false;
+  int number_of_line = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view t = trim(text.substr(pos, end - pos));
+    pos = end + 1;
+    ++number_of_line;
+    if (t.empty()) continue;
+    const std::string where = "line " + std::to_string(number_of_line) + ": ";
+    const bool is_x = t.rfind("set xrange[", 0) == 0;
+    const bool is_y = t.rfind("set yrange[", 0) == 0;
+    if (!is_x && !is_y) throw CaseFileError(where + "expected set xrange[...] or set yrange[...]");
+    const std::size_t open = t.find('[');
+    const std::size_t colon = t.find(':', open);
+    const std::size_t close = t.find(']', colon == std::string_view::npos ? open : colon);
+    double lo = 0, hi = 0;
+    if (colon == std::string_view::npos || close == std::string_view::npos ||
+        !number(trim(t.substr(open + 1, colon - open - 1)), lo) ||
+        !number(trim(t.substr(colon + 1, close - colon - 1)), hi)) {
+      throw CaseFileError(where + "expected two numbers [min:max]");
+    }
+    (is_x ? window.jg_min : window.jl_min) = lo;
+    (is_x ? window.jg_max : window.jl_max) = hi;
+    (is_x ? x : y) = true;
+  }
+  if (!x || !y) throw CaseFileError(std::string(x ? "yrange" : "xrange") + " is missing");
 }
 
 }  // namespace regmap

@@ -1,9 +1,9 @@
-// The case file Regmap24.cas, as text: the one writer and the one reader of its format,
-// used by the interactive program (which writes it beside its map), by regmap24-classify
-// (--png writes it for the picture, --case reads it) and by the plot script's reader.
-// Pure functions on strings: opening and writing files is the programs' part.
+// The case file Regmap24.cas and the range file Regmap24.plp, as text: the one writer and
+// the one reader of each format, used by the interactive program (which writes both beside
+// its map) and by regmap24-classify (--png writes both for the picture, --case and --plp
+// read them). Pure functions on strings: opening and writing files is the programs' part.
 //
-// The format: lines "name = value" ended by CR LF, values in the shortest text that reads
+// The case file: lines "name = value" ended by CR LF, values in the shortest text that reads
 // back to the same double:
 //     cas_rho_G = 1.2         gas density, kg/m3
 //     cas_rho_L = 1000        liquid density, kg/m3
@@ -52,5 +52,18 @@ std::string case_file_text(const Fluids& fluids, Model model);
 // ended by LF or CR LF, blank lines and '#' comments skipped. A value that is not a
 // number, an unknown name or a missing value throws CaseFileError.
 CaseFile parse_case_file(std::string_view text);
+
+// The range file: two lines " set xrange[<jg_min>:<jg_max>]" and " set yrange[<jl_min>:
+// <jl_max>]" ended by CR LF (m/s).
+//
+// One line without its CR LF, axis 'x' (JG) or 'y' (JL), the limits in the text the caller
+// gives (the interactive program its scientific layout of width 10, 3 decimals).
+std::string range_file_line(char axis, std::string_view lo, std::string_view hi);
+// The two lines for `window`, the limits in the shortest text that reads back to them.
+std::string range_file_text(const Window& window);
+// Reads a range file: sets the four limits of `window` (its points per decade stay). Blank
+// lines are skipped; another line, limits that are not two numbers, or an axis missing
+// throws CaseFileError ("line N: <reason>", "xrange is missing").
+void parse_range_file(std::string_view text, Window& window);
 
 }  // namespace regmap
