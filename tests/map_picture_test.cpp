@@ -395,7 +395,8 @@ TEST_F(MapPicture, PointsOfOtherFluidsOrSlopeAreLeftOutAndCounted) {
              "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law,inclination,diameter\n"
              "0.1,0.01,I,0.9,2,-7000,0.005,0.1,0.004,L,L,-1,0.05\n"
              "1,0.1,SS,0.2,2.8,780,0.05,3.5,0.02,T,T,2,0.05\n"
-             "10,0.1,A,0.1,1,100,2,2,2,T,T,2,0.1\n"
+             // 1 % off the map's diameter is another pipe.
+             "10,0.1,A,0.1,1,100,2,2,2,T,T,2,0.0505\n"
              "20,0.1,A,0.1,1,100,2,2,2,T,T,2,0.05\n");
   CommandRun r = run({"--grid", "--png", "map.png", "--inclination", "2", "--points", "points.csv"}, system_path());
   ASSERT_EQ(r.status, 0) << r.err;
