@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t missing < <(scripts/missing-packages.sh)
+mapfile -t missing < <(bash scripts/missing-packages.sh)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then
     echo "check: installing ${missing[*]}"
