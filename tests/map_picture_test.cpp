@@ -441,6 +441,34 @@ TEST_F(MapPicture, ItsCaseFileReadsBackWithCase) {
   }
 }
 
+// The curve file of --png has a line for every point, as the program's has, so that the
+// runs of points on no transition that Regmap24.reg lists (lines of each block) fall on
+// those points; the script leaves them out. In the wide window the upper branch of A has
+// such a run.
+TEST_F(MapPicture, CurveFileLinesMatchThePointsOnNoTransitionOfTheRegionFile) {
+  REQUIRE_GNUPLOT();
+  const CommandRun r = run({"--grid", "--png", "map.png", "--jg-max", "5000", "--jl-min", "1e-12"}, capturing_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  Window wide;
+  wide.jg_max = 5000;
+  wide.jl_min = 1e-12;
+  const Map m = trace(Fluids{}, wide);
+  const auto blocks = data_sets(read_file(capture_ + "/Regmap24.out"));
+  ASSERT_EQ(blocks.size(), 5u);
+  const Curve* curves[5] = {&m.B, &m.A_lower, &m.A_upper, &m.D, &m.C};
+  for (int b = 0; b < 5; ++b) {
+    ASSERT_EQ(blocks[b].size(), curves[b]->points.size() + 1) << "block " << b;
+    for (std::size_t k = 0; k < curves[b]->points.size(); ++k) {
+      EXPECT_EQ(numbers(blocks[b][k + 1]), (std::vector<double>{curves[b]->points[k].jg, curves[b]->points[k].jl}))
+          << "block " << b << " line " << k + 1;
+    }
+  }
+  const auto reg = data_sets(read_file(capture_ + "/Regmap24.reg"));
+  ASSERT_EQ(reg.size(), 5u);
+  ASSERT_FALSE(reg[4].empty());
+  EXPECT_NE(reg[4][0], "? ? ?");
+}
+
 // A path that cannot be written is refused before any work, with status 2 and no file; an
 // earlier picture at the path stays when the new one cannot be drawn.
 TEST_F(MapPicture, APathThatCannotBeWrittenGivesStatus2AndNoFile) {

@@ -322,14 +322,7 @@ std::string picture_curve_text(const Map& map) {
     } else {
       text += "? ?\r\n";
     }
-    bool broken = false;
     for (const MapPoint& p : curve.points) {
-      if (p.no_root) {
-        if (!broken) text += "\r\n";
-        broken = true;
-        continue;
-      }
-      broken = false;
       put(text, p.jg);
       text += ' ';
       put(text, p.jl);
