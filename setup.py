@@ -19,7 +19,7 @@ LIBRARY_FOLDERS = ("src/model", "src/unified", "src/transitions", "src/hydraulic
 
 
 def library_version():
-    """The VERSION of project(Regmap24 ...) in CMakeLists.txt, e.g. "1.1.0"."""
+    """The VERSION of project(Regmap24 ...) in CMakeLists.txt, e.g. "1.2.0"."""
     with open(os.path.join(HERE, "CMakeLists.txt"), encoding="utf-8") as f:
         match = re.search(r"project\(\s*Regmap24\s+VERSION\s+([0-9][0-9.]*)", f.read())
     if not match:

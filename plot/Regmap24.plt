@@ -8,9 +8,10 @@
 #                 AB, 2 A rising from AB, 3 D (head BD), 4 C (head AC); "?" stands for a
 #                 triple point without a value
 #   Regmap24.reg  the regions (rectangles of classified cells), the place of each region's
-#                 name, and what can be drawn of each transition and why not (see the
-#                 comment at its writer, src/driver/region_file.h)
-#   Regmap24.cas  the case, when present: six gnuplot assignments (cas_rho_G, cas_rho_L in
+#                 name, what can be drawn of each transition and why not, and the points of
+#                 Regmap24.out that are on no transition, left out of the curves (see
+#                 region_file_text in include/regmap24/region_map.h)
+#   Regmap24.cas  the case, when present: six lines "name = value" (cas_rho_G, cas_rho_L in
 #                 kg/m3, cas_mu_G, cas_mu_L in Pa s, cas_D_mm in mm, cas_incl_deg in
 #                 degrees, positive downward), shown as the subtitle; from
 #                 regmap24-classify --png also cas_model ("td1976" or "barnea1987", the
@@ -22,8 +23,11 @@
 # own and runs this script there; the unified model's map has regions only)
 # and writes Regmap24.png; with a display and an interactive gnuplot terminal it also
 # shows the map in a window. Without Regmap24.reg the map has its curves only.
+# Every file is read as data, never run as gnuplot commands: a line of another form is passed
+# over, so a file of the directory cannot make gnuplot run anything.
 # This script may be edited freely: Regmap24 never writes it. The launcher wgnuplot.exe
-# uses a copy in the working directory before the one installed with it.
+# uses a copy in the working directory before the one installed with it;
+# regmap24-classify --png never does (only one named with --plot-script).
 
 reset
 set datafile missing "?"
@@ -60,8 +64,25 @@ file_here(name) = system(sprintf("[ -f '%s' ] && [ -s '%s' ] && printf 1 || prin
 REPORT = system("printf '%s' \"${REGMAP24_PLOT_REPORT:-}\"") eq "1"
 
 # ---------------------------------------------------------------- the case
+# Regmap24.cas is read as data, never run as gnuplot commands: each line "name = value"
+# is split at '=', the name must be one of the case's and the value a finite number (for
+# cas_model one of the two model names); any other line is passed over.
 undefine cas_*
-if (file_here('Regmap24.cas')) { load 'Regmap24.cas' }
+finite(v) = v == v && abs(v) < 1e300
+cas_num(n, v) = !finite(v) ? 0 : \
+  (n eq "cas_rho_G") ? (cas_rho_G = v, 0) : (n eq "cas_rho_L") ? (cas_rho_L = v, 0) : \
+  (n eq "cas_mu_G") ? (cas_mu_G = v, 0) : (n eq "cas_mu_L") ? (cas_mu_L = v, 0) : \
+  (n eq "cas_D_mm") ? (cas_D_mm = v, 0) : (n eq "cas_incl_deg") ? (cas_incl_deg = v, 0) : \
+  (n eq "cas_sigma") ? (cas_sigma = v, 0) : 0
+cas_text(n, t) = (n eq "cas_model" && (t eq "td1976" || t eq "barnea1987")) ? (cas_model = t, 0) : 0
+if (file_here('Regmap24.cas')) {
+  set datafile separator "="
+  set datafile commentschars ""
+  stats [*:*][*:*] 'Regmap24.cas' using (cas_text(word(strcol(1), 1), word(strcol(2), 1)), \
+    cas_num(word(strcol(1), 1), valid(2) ? $2 : NaN), 0) nooutput
+  set datafile separator whitespace
+  set datafile commentschars
+}
 case_known = 1
 do for [v in "cas_rho_G cas_rho_L cas_mu_G cas_mu_L cas_D_mm cas_incl_deg"] { case_known = case_known && exists(v) }
 num(x) = gprintf("%h", x)
@@ -81,17 +102,25 @@ if (strlen(subtitle) > 0) { T_FR = 0.90 }
 if (REPORT) { print "Regmap24.plt: subtitle: " . subtitle }
 
 # ---------------------------------------------------------------- the window
-# Regmap24.plp sets the ranges; a table plot makes them readable as GPVAL_*.
-set xrange [0.005:500]
-set yrange [0.005:50]
-load 'Regmap24.plp'
-set table $window_probe
-plot 1 notitle
-unset table
-JGMIN = GPVAL_X_MIN
-JGMAX = GPVAL_X_MAX
-JLMIN = GPVAL_Y_MIN
-JLMAX = GPVAL_Y_MAX
+# Regmap24.plp gives the ranges, " set xrange[JGMIN:JGMAX]" and " set yrange[JLMIN:JLMAX]",
+# read as data (never run): split at '[' the line names its axis and gives the minimum,
+# split at ':' the maximum. A range not found keeps the map menu's default window.
+JGMIN = 0.005
+JGMAX = 500.0
+JLMIN = 0.005
+JLMAX = 50.0
+axis_of(s) = strstrt(s, "xrange") ? 1 : strstrt(s, "yrange") ? 2 : 0
+range_lo(a, v) = !finite(v) ? 0 : (a == 1) ? (JGMIN = v, 0) : (a == 2) ? (JLMIN = v, 0) : 0
+range_hi(a, v) = !finite(v) ? 0 : (a == 1) ? (JGMAX = v, 0) : (a == 2) ? (JLMAX = v, 0) : 0
+if (file_here('Regmap24.plp')) {
+  set datafile commentschars ""
+  set datafile separator "["
+  stats [*:*][*:*] 'Regmap24.plp' using (range_lo(axis_of(strcol(1)), valid(2) ? $2 : NaN), 0) nooutput
+  set datafile separator ":"
+  stats [*:*][*:*] 'Regmap24.plp' using (range_hi(axis_of(strcol(1)), valid(2) ? $2 : NaN), 0) nooutput
+  set datafile separator whitespace
+  set datafile commentschars
+}
 # A logarithmic axis needs 0 < minimum < maximum; a range file written otherwise gets a
 # window of five decades under its maximum.
 if (JGMAX <= 0) { JGMAX = 1000.0 }
@@ -101,9 +130,34 @@ if (JLMIN <= 0 || JLMIN >= JLMAX) { JLMIN = JLMAX * 1e-5 }
 # Free ranges while the files are read: stats keeps only values inside the ranges in force.
 set autoscale xy
 
+# ---------------------------------------------------------------- points on no transition
+# Regmap24.reg, index 4: the runs of lines of Regmap24.out (block first last, line 0 the
+# block's triple point) whose points are on no transition (the criterion has no root there
+# and the point stands at an end of its angle interval). They are left out, and a curve is
+# not joined across them.
+NR_N = 0
+if (file_here(regions)) {
+  stats [*:*][*:*] regions using (0) nooutput
+  if (STATS_blocks >= 5) {
+    stats [*:*][*:*] regions index 4 using ((valid(1) && valid(2) && valid(3)) ? (NR_N = NR_N + 1, 0) : 0) nooutput
+  }
+}
+array NR_B[NR_N > 0 ? NR_N : 1]
+array NR_F[NR_N > 0 ? NR_N : 1]
+array NR_L[NR_N > 0 ? NR_N : 1]
+if (NR_N > 0) {
+  NR_K = 0
+  stats [*:*][*:*] regions index 4 using ((valid(1) && valid(2) && valid(3)) ? \
+    (NR_K = NR_K + 1, NR_B[NR_K] = $1, NR_F[NR_K] = $2, NR_L[NR_K] = $3, 0) : 0) nooutput
+}
+# Line `line` of block `b` (0 to 4) of Regmap24.out is on no transition.
+noroot(b, line) = (NR_N > 0) && \
+  (sum [k = 1:NR_N] ((NR_B[k] == b && line >= NR_F[k] && line <= NR_L[k]) ? 1 : 0)) > 0
+
 # ---------------------------------------------------------------- the curves
 # Per block of Regmap24.out: its points inside the window (a block without one is left out
-# of the plot, as gnuplot warns about it), and its head, the triple point.
+# of the plot, as gnuplot warns about it), and its head, the triple point; points on no
+# transition are not counted.
 array NIN[5]
 array TPX[5]
 array TPY[5]
@@ -111,7 +165,7 @@ do for [b = 1:5] { NIN[b] = 0; TPX[b] = NaN; TPY[b] = NaN }
 inwin(x, y) = x >= JGMIN && x <= JGMAX && y >= JLMIN && y <= JLMAX
 head(b) = (column(0) == 0) ? (TPX[b] = $1, TPY[b] = $2, 0) : 0
 if (file_here(curves)) {
-  stats [*:*] curves using ((column(-2) < 5 && valid(1) && valid(2)) ? \
+  stats [*:*] curves using ((column(-2) < 5 && valid(1) && valid(2) && !noroot(column(-2), column(0))) ? \
     (head(column(-2) + 1), NIN[column(-2) + 1] = NIN[column(-2) + 1] + inwin($1, $2), 0) : 0) nooutput
 }
 
@@ -158,6 +212,9 @@ name_text(c, form) = (form == 0) ? REG_LABEL[c + 2] : REG_CODE[c + 2]
 # A, DB, B or NONE), each point marked with the sign of its regime, or plain "jg,jl" rows
 # (with or without a header), all marked alike. Points without a positive JG and JL and
 # points outside the window are left out.
+# regmap24-classify --png gives PTS_OTHER (gnuplot -e), the points of its --points file
+# that it has left out as classified for other fluids or another slope than the map's.
+if (!exists("PTS_OTHER")) { PTS_OTHER = 0 }
 PTS_N = 0          # points read
 PTS_IN = 0         # points inside the window
 PTS_REGIME = 0     # the file gives a regime per point
@@ -207,7 +264,7 @@ set rmargin at screen R_FR
 set bmargin at screen B_FR
 set tmargin at screen T_FR
 set key at screen R_FR + 0.015, T_FR top left Left reverse box opaque spacing 1.3 samplen 3 \
-    width -2 title (REG_OK || PTS_N > 0) ? fr("Légende", "Legende") : "Transitions"
+    width -2 title (REG_OK || PTS_N > 0 || PTS_OTHER > 0) ? fr("Légende", "Legende") : "Transitions"
 set clip two
 set style textbox opaque noborder margins 1, 1
 
@@ -265,8 +322,8 @@ do for [c = 1:4] {
   title = sprintf("title 'Transition %s'", CURVE_NAME[c])
   style = sprintf(" with lines ls %d ", c)
   KEY_N = KEY_N + 1
-  if (NIN[b1] > 0) { dummy = add(sprintf("curves index %d using 1:2", b1 - 1) . style . title); title = "notitle" }
-  if (b2 != b1 && NIN[b2] > 0) { dummy = add(sprintf("curves index %d using 1:2", b2 - 1) . style . title); title = "notitle" }
+  if (NIN[b1] > 0) { dummy = add(sprintf("curves index %d using 1:(noroot(%d, column(0)) ? NaN : $2)", b1 - 1, b1 - 1) . style . title); title = "notitle" }
+  if (b2 != b1 && NIN[b2] > 0) { dummy = add(sprintf("curves index %d using 1:(noroot(%d, column(0)) ? NaN : $2)", b2 - 1, b2 - 1) . style . title); title = "notitle" }
   if (title ne "notitle") {
     dummy = add(sprintf("keyentry%s title \"Transition %s %s\"", style, CURVE_NAME[c], \
                         (CSTATE[c] == 1) ? fr("(hors fenêtre)", "(hors fenetre)") \
@@ -275,24 +332,36 @@ do for [c = 1:4] {
   if (strlen(CNOTE[c]) > 0) { dummy = note(CURVE_NAME[c] . " : " . lines(CNOTE[c])) }
 }
 
-# The operating points, over the curves: a sign and a colour per regime, or one for all.
-array PT_TYPE[7] = [2, 7, 5, 9, 11, 13, 4]    # codes -1 (NONE) to 5
+# The operating points, over the curves: a sign and a colour per regime, or one for all,
+# each a filled sign on a larger black one, so that the dark edge stands out on every
+# region's light colour.
+array PT_TYPE[7] = [15, 7, 5, 9, 11, 13, 5]   # codes -1 (NONE) to 5; all filled signs
 array PT_RGB[7] = [0x000000, 0x1a4f8b, 0x2b7a2b, 0xc25a00, 0x7b2d9c, 0x9a7b00, 0x117a80]
+array PT_FILL[7] = [0xffffff, 0x3d8bff, 0x3fcf3f, 0xff7f0e, 0xb04fe0, 0xffd400, 0x17c3cc]
+PT_EDGE = "ps 2.2 lc rgb 'black' notitle"
 if (PTS_N > 0 && PTS_REGIME) {
   do for [c = -1:5] {
     if (PTS_COUNT[c + 2] > 0) {
       KEY_N = KEY_N + 1
       dummy = add(sprintf("[i=1:%d:1] '+' using (PC[$1] == %d ? PX[$1] : NaN):(PY[$1]) " . \
-                          "with points pt %d ps 1.3 lw 1.5 lc rgb '#%06x' title \"points %s\"", \
-                          PTS_N, c, PT_TYPE[c + 2], PT_RGB[c + 2], \
+                          "with points pt %d %s", PTS_N, c, PT_TYPE[c + 2], PT_EDGE))
+      dummy = add(sprintf("[i=1:%d:1] '+' using (PC[$1] == %d ? PX[$1] : NaN):(PY[$1]) " . \
+                          "with points pt %d ps 1.4 lc rgb '#%06x' title \"points %s\"", \
+                          PTS_N, c, PT_TYPE[c + 2], PT_FILL[c + 2], \
                           REG_OK ? REG_CODE[c + 2] : REG_NAME[c + 2] . " (" . REG_CODE[c + 2] . ")"))
     }
   }
 }
 if (PTS_N > 0 && !PTS_REGIME) {
   KEY_N = KEY_N + 1
-  dummy = add(sprintf("[i=1:%d:1] '+' using (PX[$1]):(PY[$1]) with points pt 6 ps 1.3 " . \
-                      "lw 1.5 lc rgb 'black' title \"points de fonctionnement\"", PTS_N))
+  dummy = add(sprintf("[i=1:%d:1] '+' using (PX[$1]):(PY[$1]) with points pt 7 %s", PTS_N, PT_EDGE))
+  dummy = add(sprintf("[i=1:%d:1] '+' using (PX[$1]):(PY[$1]) with points pt 7 ps 1.4 " . \
+                      "lc rgb 'white' title \"points de fonctionnement\"", PTS_N))
+}
+if (PTS_OTHER > 0) {
+  dummy = note(sprintf(fr("%d point%s d'autres fluides ou pente\n    non marqué%s", \
+                          "%d point%s d'autres fluides ou pente\n    non marque%s"), \
+                       PTS_OTHER, PTS_OTHER > 1 ? "s" : "", PTS_OTHER > 1 ? "s" : ""))
 }
 
 # The regions in the key, in the order SS, SW, I, A, DB, B, then the cells without a regime.
@@ -325,17 +394,19 @@ if (strlen(NOTE) > 0) {
       left front font ",10"
 }
 
+other_text = (PTS_OTHER > 0) ? sprintf("; %d of other fluids or slope left out", PTS_OTHER) : ""
 if (REPORT) {
   notes = ""
   do for [c = 1:4] { notes = notes . ((strlen(CNOTE[c]) > 0) ? CURVE_NAME[c] . " : " . lines(CNOTE[c]) . "\n" : "") }
   print "Regmap24.plt: not drawn: " . notes[1:strlen(notes) - 1]
   if (PTS_N > 0 && PTS_REGIME) {
-    print sprintf("Regmap24.plt: points: %d read, %d in the window (NONE %d, SS %d, SW %d, I %d, A %d, DB %d%s)", \
+    print sprintf("Regmap24.plt: points: %d read, %d in the window (NONE %d, SS %d, SW %d, I %d, A %d, DB %d%s)%s", \
                   PTS_N, PTS_IN, PTS_COUNT[1], PTS_COUNT[2], PTS_COUNT[3], PTS_COUNT[4], \
-                  PTS_COUNT[5], PTS_COUNT[6], (PTS_COUNT[7] > 0) ? sprintf(", B %d", PTS_COUNT[7]) : "")
+                  PTS_COUNT[5], PTS_COUNT[6], (PTS_COUNT[7] > 0) ? sprintf(", B %d", PTS_COUNT[7]) : "", \
+                  other_text)
   }
   if (PTS_N > 0 && !PTS_REGIME) {
-    print sprintf("Regmap24.plt: points: %d read, %d in the window", PTS_N, PTS_IN)
+    print sprintf("Regmap24.plt: points: %d read, %d in the window%s", PTS_N, PTS_IN, other_text)
   }
   if (REG_OK) {
     print sprintf("Regmap24.plt: regions: %d drawn from %d x %d cells, %d named (%d rectangles)", \

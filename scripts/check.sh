@@ -8,39 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-missing=()
-command -v cmake >/dev/null || missing+=(cmake)
-command -v ninja >/dev/null || missing+=(ninja-build)
-command -v g++ >/dev/null || missing+=(g++)
-command -v clang++ >/dev/null || missing+=(clang)
-command -v gnuplot >/dev/null || missing+=(gnuplot-nox)
-[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-[ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
-[ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
-[ -f /usr/include/boost/math/tools/toms748_solve.hpp ] || missing+=(libboost-math-dev)
-/usr/bin/python3 -c 'import pytest' 2>/dev/null || missing+=(python3-pytest)
-/usr/bin/python3 -c 'import fluids' 2>/dev/null || missing+=(python3-fluids)
-ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
-  missing+=(libclang-rt-dev)
-# The Python module and its tests (beside pytest and fluids above), for /usr/bin/python3.
-[ -f /usr/lib/cmake/pybind11/pybind11Config.cmake ] || missing+=(pybind11-dev)
-/usr/bin/python3 -c 'import sysconfig, os, sys
-sys.exit(not os.path.exists(os.path.join(sysconfig.get_paths()["include"], "Python.h")))' \
-  2>/dev/null || missing+=(python3-dev)
-/usr/bin/python3 -c 'import numpy' 2>/dev/null || missing+=(python3-numpy)
-/usr/bin/python3 -c 'import matplotlib' 2>/dev/null || missing+=(python3-matplotlib)
-# The pip and wheel packages (setup.py with pybind11's helpers, in a venv), the Debian
-# package (cpack, dpkg-shlibdeps) and the manual pages (man --warnings).
-/usr/bin/python3 -c 'import pybind11.setup_helpers' 2>/dev/null || missing+=(python3-pybind11)
-/usr/bin/python3 -c 'import setuptools' 2>/dev/null || missing+=(python3-setuptools)
-/usr/bin/python3 -c 'import wheel' 2>/dev/null || missing+=(python3-wheel)
-/usr/bin/python3 -c 'import build' 2>/dev/null || missing+=(python3-build)
-/usr/bin/python3 -c 'import ensurepip, venv' 2>/dev/null && ls /usr/share/python-wheels/pip-*.whl \
-  >/dev/null 2>&1 || missing+=(python3-venv)
-command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
-command -v man >/dev/null || missing+=(man-db)
-command -v groff >/dev/null || missing+=(groff-base)
-command -v git >/dev/null || missing+=(git)
+mapfile -t missing < <(bash scripts/missing-packages.sh)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then
     echo "check: installing ${missing[*]}"

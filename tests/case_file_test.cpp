@@ -60,6 +60,102 @@ TEST(CaseFileText, ShortestTextThatReadsBackToTheSameValue) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(back[i], odd[i]) << i;
 }
 
+// The one reader of the format reads back what the writer wrote, for the program's case
+// (no model) and for the picture's (model and surface tension), to the very double; and
+// names the line of a fault.
+TEST(CaseFileText, ReadsBackWhatItWrote) {
+  const double odd[6] = {0.1 + 0.2, 850, 1.0 / 3 * 1e-5, 0.0031, 25.4, -12.5};
+  const CaseFile program = parse_case_file(case_file_text(odd));
+  EXPECT_FALSE(program.has_model);
+  EXPECT_EQ(program.fluids.gas_density, odd[0]);
+  EXPECT_EQ(program.fluids.liquid_density, odd[1]);
+  EXPECT_EQ(program.fluids.gas_viscosity, odd[2]);
+  EXPECT_EQ(program.fluids.liquid_viscosity, odd[3]);
+  EXPECT_EQ(program.fluids.diameter_m, odd[4] / 1000);
+  EXPECT_EQ(program.fluids.inclination_deg, odd[5]);
+  EXPECT_EQ(program.fluids.surface_tension, Fluids{}.surface_tension);
+
+  Fluids f;
+  f.gas_density = 7.5;
+  f.inclination_deg = 10;
+  f.surface_tension = 0.03;
+  for (const Model model : {Model::TaitelDukler1976, Model::Barnea1987}) {
+    const CaseFile picture = parse_case_file(case_file_text(f, model));
+    EXPECT_TRUE(picture.has_model);
+    EXPECT_EQ(picture.model, model);
+    EXPECT_EQ(picture.fluids.gas_density, 7.5);
+    EXPECT_EQ(picture.fluids.inclination_deg, 10);
+    EXPECT_EQ(picture.fluids.surface_tension, 0.03);
+    EXPECT_EQ(picture.fluids.diameter_m, f.diameter_m * 1000 / 1000);
+  }
+
+  const struct {
+    std::string text;
+    const char* message;
+  } faults[] = {
+      {std::string(kDefaultCase) + "cas_rho_X = 1\r\n", "line 7: unknown name cas_rho_X"},
+      {"# a comment\r\n\r\ncas_rho_G = heavy\r\n", "line 3: the value is not a number"},
+      {std::string(kDefaultCase) + "cas_model = \"td2000\"\r\n", "line 7: cas_model is \"td1976\" or \"barnea1987\""},
+      {std::string(kDefaultCase) + "system(\"touch X\")\r\n", "line 7: expected name = value"},
+      {"cas_rho_G = 1.2\r\n", "cas_rho_L is missing"},
+  };
+  for (const auto& c : faults) {
+    try {
+      parse_case_file(c.text);
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const CaseFileError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+// The range file: the program's (limits in its layout) and the command's (shortest
+// round-trip limits) read back to their windows; a line of another form is named.
+TEST(RangeFileText, ReadsBackWhatItWrote) {
+  Window w;
+  w.points_per_decade_gas = 7;
+  parse_range_file(kDefaultRange, w);
+  EXPECT_EQ(w.jg_min, 0.005);
+  EXPECT_EQ(w.jg_max, 500);
+  EXPECT_EQ(w.jl_min, 0.005);
+  EXPECT_EQ(w.jl_max, 50);
+  EXPECT_EQ(w.points_per_decade_gas, 7);
+  EXPECT_EQ(range_file_line('x', " 5.000E-03", " 5.000E+02") + "\r\n" +
+                range_file_line('y', " 5.000E-03", " 5.000E+01") + "\r\n",
+            kDefaultRange);
+
+  Window odd;
+  odd.jg_min = 0.1 + 0.2;
+  odd.jg_max = 1234.5678;
+  odd.jl_min = 1e-12;
+  odd.jl_max = 1.0 / 3;
+  EXPECT_EQ(range_file_text(odd), " set xrange[0.30000000000000004:1234.5678]\r\n set yrange[1e-12:0.3333333333333333]\r\n");
+  Window back;
+  parse_range_file(range_file_text(odd), back);
+  EXPECT_EQ(back.jg_min, odd.jg_min);
+  EXPECT_EQ(back.jg_max, odd.jg_max);
+  EXPECT_EQ(back.jl_min, odd.jl_min);
+  EXPECT_EQ(back.jl_max, odd.jl_max);
+
+  const struct {
+    std::string text;
+    const char* message;
+  } faults[] = {
+      {std::string(kDefaultRange) + "system(\"touch X\")\r\n", "line 3: expected set xrange[...] or set yrange[...]"},
+      {" set xrange[1:two]\r\n set yrange[1:2]\r\n", "line 1: expected two numbers [min:max]"},
+      {" set yrange[1:2]\r\n", "xrange is missing"},
+  };
+  for (const auto& c : faults) {
+    Window any;
+    try {
+      parse_range_file(c.text, any);
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const CaseFileError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
 // Whole runs in-process in a scratch directory, on the real file system.
 TEST(CaseFileRun, HoldsTheValuesTheMenuLeftWith) {
   struct Case {

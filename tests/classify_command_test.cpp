@@ -2,6 +2,7 @@
 // others still classified, the grid of the window for gnuplot, the fluids of a
 // Regmap24.cas, the options, and memory that does not grow with the input.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -242,6 +244,44 @@ TEST_F(ClassifyCommand, FluidsFromACaseFileWithOptionsOverriding) {
   const CommandRun missing = run({"--case", "none.cas"}, rows);
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("none.cas"), std::string::npos) << missing.err;
+}
+
+// The files of --case, --plp and --points are read whole, so only a regular file of a
+// bounded size is read: a device that never ends (/dev/zero), a pipe without a writer, a
+// directory or a file beyond the limit is refused at once with its name, status 2, and
+// nothing on standard output.
+TEST_F(ClassifyCommand, InputFilesThatAreNotSmallRegularFilesAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  std::filesystem::create_directory("adir");
+  // Sparse files one byte beyond each limit: 1 MiB for the case and range files, 64 MiB for
+  // the points.
+  write_file("big.cas", "");
+  std::filesystem::resize_file("big.cas", (1u << 20) + 1);
+  write_file("big.csv", "");
+  std::filesystem::resize_file("big.csv", (64u << 20) + 1);
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--case", "/dev/zero", "--grid"}, "regmap24-classify: --case /dev/zero: not a regular file\n"},
+      {{"--case", "pipe"}, "regmap24-classify: --case pipe: not a regular file\n"},
+      {{"--case", "adir"}, "regmap24-classify: --case adir: not a regular file\n"},
+      {{"--case", "big.cas"}, "regmap24-classify: --case big.cas: larger than 1048576 bytes\n"},
+      {{"--grid", "--plp", "/dev/zero"}, "regmap24-classify: --plp /dev/zero: not a regular file\n"},
+      {{"--grid", "--plp", "big.cas"}, "regmap24-classify: --plp big.cas: larger than 1048576 bytes\n"},
+      {{"--grid", "--png", "map.png", "--points", "/dev/zero"},
+       "regmap24-classify: --points /dev/zero: not a regular file\n"},
+      {{"--grid", "--png", "map.png", "--points", "pipe"}, "regmap24-classify: --points pipe: not a regular file\n"},
+      {{"--grid", "--png", "map.png", "--points", "big.csv"},
+       "regmap24-classify: --points big.csv: larger than 67108864 bytes\n"},
+  };
+  for (const auto& c : cases) {
+    const CommandRun r = run(c.args, "0.1,0.01\n");
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists("map.png"));
 }
 
 TEST_F(ClassifyCommand, BadOptionsAndFluidsGiveUsageAndStatus2) {

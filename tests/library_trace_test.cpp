@@ -280,7 +280,8 @@ TEST(LibraryTrace, RefusedInputNamesTheField) {
   Fluids f;
   f.inclination_deg = std::nan("");
   EXPECT_THROW(trace(f), std::invalid_argument);
-  EXPECT_STREQ(version(), "1.1.0");
+  // The version is the one of project(... VERSION) in CMakeLists.txt, given to this test.
+  EXPECT_STREQ(version(), REGMAP24_PROJECT_VERSION);
 }
 
 }  // namespace

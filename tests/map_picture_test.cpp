@@ -181,7 +181,7 @@ struct Grid {
 Grid grid_of(const std::string& reg) {
   const auto sets = data_sets(reg);
   Grid g{};
-  if (sets.size() != 4) {
+  if (sets.size() != 5) {
     ADD_FAILURE() << "the region file has " << sets.size() << " data sets";
     return g;
   }
@@ -341,6 +341,132 @@ TEST_F(MapPicture, MarksTheOperatingPointsOfACsv) {
   r = run({"--grid", "--png", "map.png", "--points", "plain.csv"}, system_path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(line_starting(r.err, "Regmap24.plt: points: "), "Regmap24.plt: points: 2 read, 2 in the window");
+}
+
+// In a directory holding a plot script and case and range files of someone else's, each
+// with a shell command in it, --png draws from the script that came with the program and
+// nothing of those files runs; --plot-script names another script, which then runs.
+TEST_F(MapPicture, ScriptAndFilesOfTheWorkingDirectoryAreNeverRun) {
+  REQUIRE_GNUPLOT();
+  const std::string here = dir_.path();
+  const auto touch = [&](const char* name) { return "system(\"touch '" + here + "/" + name + "'\")\n"; };
+  write_file("Regmap24.plt", touch("ran_plt") +
+                                 "set terminal png size 1200, 800\nset output 'Regmap24.png'\nplot x\n");
+  write_file("Regmap24.cas", "cas_rho_G = 1.2\n" + touch("ran_cas"));
+  write_file("Regmap24.plp", " set xrange[0.005:500]\n" + touch("ran_plp"));
+  CommandRun r = run({"--grid", "--png", "out.png"}, system_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  expect_png("out.png");
+  // The shipped script's report: the map of the default case, with its regions.
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: title: "),
+            "Regmap24.plt: title: Carte d'écoulement de Taitel et Dukler");
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: regions: ").rfind("Regmap24.plt: regions: 5 drawn", 0), 0u) << r.err;
+  for (const char* ran : {"ran_plt", "ran_cas", "ran_plp"}) EXPECT_FALSE(fs::exists(ran)) << ran;
+
+  // Named on the command line, a script is run (here the one of the working directory).
+  r = run({"--grid", "--png", "out.png", "--plot-script", "Regmap24.plt"}, system_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists("ran_plt"));
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: title: "), "");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } refused[] = {
+      {{"--grid", "--png", "out.png", "--plot-script", "missing.plt"},
+       "regmap24-classify: --plot-script missing.plt: not a readable file\n"},
+      {{"--grid", "--png", "out.png", "--plot-script", "."},
+       "regmap24-classify: --plot-script .: not a readable file\n"},
+      {{"--grid", "--plot-script", "Regmap24.plt"},
+       "regmap24-classify: --plot-script draws the picture of --png\n"},
+  };
+  for (const auto& c : refused) {
+    r = run(c.args, system_path());
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err, c.message);
+  }
+}
+
+// Points classified for other fluids or another slope (the per-row columns of the command's
+// CSV) do not belong on the map: they are left out of the picture, and standard error and
+// the picture's key say how many (the first of them named with its line and field).
+TEST_F(MapPicture, PointsOfOtherFluidsOrSlopeAreLeftOutAndCounted) {
+  REQUIRE_GNUPLOT();
+  write_file("points.csv",
+             "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law,inclination,diameter\n"
+             "0.1,0.01,I,0.9,2,-7000,0.005,0.1,0.004,L,L,-1,0.05\n"
+             "1,0.1,SS,0.2,2.8,780,0.05,3.5,0.02,T,T,2,0.05\n"
+             // 1 % off the map's diameter is another pipe.
+             "10,0.1,A,0.1,1,100,2,2,2,T,T,2,0.0505\n"
+             "20,0.1,A,0.1,1,100,2,2,2,T,T,2,0.05\n");
+  CommandRun r = run({"--grid", "--png", "map.png", "--inclination", "2", "--points", "points.csv"}, system_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  expect_png("map.png");
+  EXPECT_EQ(line_starting(r.err, "regmap24-classify: "),
+            "regmap24-classify: --points points.csv: 2 points of other fluids or slope than the map's "
+            "left out (line 2: inclination -1, the map's 2)");
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: points: "),
+            "Regmap24.plt: points: 2 read, 2 in the window (NONE 0, SS 1, SW 0, I 0, A 1, DB 0); "
+            "2 of other fluids or slope left out");
+  // The same points on the map of their own slope: none left out, nothing said.
+  write_file("same.csv", "jg,jl,inclination\n0.1,0.01,2\n1,0.1,2\n");
+  r = run({"--grid", "--png", "map.png", "--inclination", "2", "--points", "same.csv"}, system_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(line_starting(r.err, "regmap24-classify: "), "");
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: points: "), "Regmap24.plt: points: 2 read, 2 in the window");
+}
+
+// The case file that --png writes for its picture reads back with --case: the same fluids,
+// surface tension and model, so the rows classified from it are those of the options.
+TEST_F(MapPicture, ItsCaseFileReadsBackWithCase) {
+  REQUIRE_GNUPLOT();
+  const std::vector<std::string> cases[] = {
+      {"--inclination", "-3", "--diameter", "0.0254", "--liquid-viscosity", "0.0031"},
+      {"--model", "barnea1987", "--inclination", "10", "--surface-tension", "0.03", "--gas-density", "7.5"},
+  };
+  write_file("rows.csv", "jg,jl\n0.1,0.01\n1,0.2\n20,0.05\n0.5,3\n");
+  for (const auto& options : cases) {
+    fs::remove_all(capture_);
+    std::vector<std::string> args = {"--grid", "--png", "map.png"};
+    args.insert(args.end(), options.begin(), options.end());
+    CommandRun r = run(args, capturing_path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> direct = options;
+    direct.push_back("rows.csv");
+    const CommandRun expected = run(direct, system_path());
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    r = run({"--case", capture_ + "/Regmap24.cas", "rows.csv"}, system_path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, expected.out) << options[1];
+  }
+}
+
+// The curve file of --png has a line for every point, as the program's has, so that the
+// runs of points on no transition that Regmap24.reg lists (lines of each block) fall on
+// those points; the script leaves them out. In the wide window the upper branch of A has
+// such a run.
+TEST_F(MapPicture, CurveFileLinesMatchThePointsOnNoTransitionOfTheRegionFile) {
+  REQUIRE_GNUPLOT();
+  const CommandRun r = run({"--grid", "--png", "map.png", "--jg-max", "5000", "--jl-min", "1e-12"}, capturing_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  Window wide;
+  wide.jg_max = 5000;
+  wide.jl_min = 1e-12;
+  const Map m = trace(Fluids{}, wide);
+  const auto blocks = data_sets(read_file(capture_ + "/Regmap24.out"));
+  ASSERT_EQ(blocks.size(), 5u);
+  const Curve* curves[5] = {&m.B, &m.A_lower, &m.A_upper, &m.D, &m.C};
+  for (int b = 0; b < 5; ++b) {
+    ASSERT_EQ(blocks[b].size(), curves[b]->points.size() + 1) << "block " << b;
+    for (std::size_t k = 0; k < curves[b]->points.size(); ++k) {
+      EXPECT_EQ(numbers(blocks[b][k + 1]), (std::vector<double>{curves[b]->points[k].jg, curves[b]->points[k].jl}))
+          << "block " << b << " line " << k + 1;
+    }
+  }
+  const auto reg = data_sets(read_file(capture_ + "/Regmap24.reg"));
+  ASSERT_EQ(reg.size(), 5u);
+  ASSERT_FALSE(reg[4].empty());
+  EXPECT_NE(reg[4][0], "? ? ?");
 }
 
 // A path that cannot be written is refused before any work, with status 2 and no file; an

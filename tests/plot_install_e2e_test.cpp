@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "support/test_support.h"
@@ -158,6 +159,67 @@ TEST_F(PlotFromAnywhere, NoSubtitleWithoutAWholeCase) {
     EXPECT_EQ(r.err.substr(head.size()).rfind(kDefaultRegions, 0), 0u) << text << ": " << r.err;
     expect_png();
   }
+}
+
+// The plot script reads the case and range files as data: a gnuplot command added to
+// either after a run (a shell command through system() or '!', a script through load) is
+// never run, and the picture is drawn as before, with the case's subtitle and the regions
+// (whose window must match the one read from Regmap24.plp).
+TEST_F(PlotFromAnywhere, CommandsInTheCaseAndRangeFilesAreNeverRun) {
+  ASSERT_EQ(program(kDefaultReplies).status, 0);
+  const std::string cas = file("Regmap24.cas"), plp = file("Regmap24.plp");
+  write_file(work_ + "/evil.gp", "system(\"touch loaded\")\n");
+  const std::string gnuplot = "'" + kSourcePlot + "/wgnuplot.exe' Regmap24.plt";
+  const char* const lines[] = {"system(\"touch X\")\r\n", "!touch X\r\n", "load 'evil.gp'\r\n",
+                               "cas_D_mm = system(\"touch X\")\r\n"};
+  for (const char* name : {"Regmap24.cas", "Regmap24.plp"}) {
+    for (const char* line : lines) {
+      SCOPED_TRACE(std::string(name) + " + " + line);
+      write_file(work_ + "/Regmap24.cas", cas);
+      write_file(work_ + "/Regmap24.plp", plp);
+      write_file(work_ + "/" + name, read_file(work_ + "/" + name) + line);
+      fs::remove(work_ + "/Regmap24.png");
+      const ShellRun r =
+          shell(work_, io_, "PATH=" + gnuplot_system_path() + " REGMAP24_PLOT_REPORT=1", gnuplot);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_FALSE(file_exists(work_ + "/X"));
+      EXPECT_FALSE(file_exists(work_ + "/loaded"));
+      EXPECT_NE(r.err.find(kDefaultSubtitle), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(kDefaultRegions), std::string::npos) << r.err;
+      expect_png();
+    }
+  }
+}
+
+// The picture draws no line through the points of Regmap24.out that are on no transition
+// (listed in Regmap24.reg), as regmap24-classify --png leaves them out: in the wide window
+// of the reference run, curve A ends at JG = 174 m/s, JL = 7e-9 m/s, and would otherwise
+// climb back along such points to JL = 2.4e-6 m/s at JG = 5250 m/s. Counted in the picture: pixels of A's colour (#1f4e9c) in
+// the box JG 200 to 2500 m/s, JL 1e-11 to 3e-8 m/s, where no transition lies; and, that
+// the colour is found at all, in the whole plot area.
+TEST_F(PlotFromAnywhere, CurvePointsOnNoTransitionAreNotDrawn) {
+  if (std::system("/usr/bin/python3 -c 'import matplotlib.image' >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no matplotlib for /usr/bin/python3 (apt-get install python3-matplotlib)";
+  }
+  const ShellRun r = program(read_file(REGMAP24_SOURCE_DIR "/tests/data/wide_window_A_without_root/stdin"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  expect_png();
+  // Plot area: x 9 % to 75 % of 1200 px over JG 5e-3 to 5e3; y from 91 % to 10 % of 800 px
+  // (from the top) over JL 1e-12 to 50.
+  const std::string cmd =
+      "/usr/bin/python3 -c 'import sys, math, matplotlib.image as m\n"
+      "i = m.imread(sys.argv[1])[:, :, :3]\n"
+      "x = lambda jg: int(108 + (math.log10(jg) - math.log10(5e-3)) / 6 * 792)\n"
+      "y = lambda jl: int(728 - (math.log10(jl) + 12) / (math.log10(50) + 12) * 648)\n"
+      "a = (abs(i[:, :, 0] - 31 / 255) < 0.15) & (abs(i[:, :, 1] - 78 / 255) < 0.15) & (abs(i[:, :, 2] - 156 / 255) < 0.15)\n"
+      "print(a[y(3e-8):y(1e-11), x(200):x(2500)].sum(), a[80:728, 108:900].sum())' '" +
+      work_ + "/Regmap24.png' > '" + io_ + "/count'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::istringstream counts(read_file(io_ + "/count"));
+  long in_box = -1, in_plot = -1;
+  counts >> in_box >> in_plot;
+  EXPECT_EQ(in_box, 0) << "curve A drawn through points on no transition";
+  EXPECT_GT(in_plot, 300) << "curve A's colour not found in the picture";
 }
 
 // The build tree of the program: the first directory above it that holds a CMakeCache.txt.

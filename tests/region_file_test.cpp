@@ -3,6 +3,7 @@
 // failure to write it only a warning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -56,7 +57,7 @@ TEST(RegionFileText, RectanglesCoverEveryCellOnceWithItsCode) {
     const std::string text = region_file_text(map);
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "CR LF line ends";
     const auto sets = data_sets(text);
-    ASSERT_EQ(sets.size(), 4u) << slope;
+    ASSERT_EQ(sets.size(), 5u) << slope;
     ASSERT_EQ(sets[0].size(), 1u);
     const std::vector<double> head = numbers(sets[0][0]);
     ASSERT_EQ(head.size(), 15u);
@@ -130,7 +131,7 @@ TEST(RegionFileText, TransitionsAndAnEmptySetOfNames) {
   RegionMap map = region_map(f, Window{}, Model::TaitelDukler1976, kSmall);
   for (RegionName& n : map.names) n.placed = false;
   const auto sets = data_sets(region_file_text(map));
-  ASSERT_EQ(sets.size(), 4u);
+  ASSERT_EQ(sets.size(), 5u);
   EXPECT_EQ(sets[2], std::vector<std::string>{"? ? ? ?"});
   const std::vector<std::string> transitions = {
       "A 2 \"JL < 0 dès AB, arrêtée|au premier point\" \"JL < 0 des AB, arretee|au premier "
@@ -141,6 +142,59 @@ TEST(RegionFileText, TransitionsAndAnEmptySetOfNames) {
       "AC is negative or zero (liquid flowing back)\"",
       "D 0 \"\" \"\" \"\""};
   EXPECT_EQ(sets[3], transitions);
+}
+
+// The points of the traced curves that are on no transition (MapPoint::no_root: the point
+// stands at an end of the angle interval) are listed for the picture as runs of lines of
+// Regmap24.out: "block first last", line 0 the block's triple point. In the wide window of
+// the reference run (JG to 5000 m/s, JL from 1e-12 m/s) the upper branch of A has such a
+// run from JG = 190 m/s on, which the picture would otherwise join to the curve, from JL =
+// 6e-9 back up to 2.4e-6 m/s; the default map has none.
+TEST(RegionFileText, PointsOnNoTransitionAsLinesOfTheCurveFile) {
+  Window wide;
+  wide.jg_max = 5000;
+  wide.jl_min = 1e-12;
+  const Map m = trace(Fluids{}, wide);
+  const RegionMap map = region_map(Fluids{}, wide, Model::TaitelDukler1976, kSmall);
+  const auto sets = data_sets(region_file_text(map));
+  ASSERT_EQ(sets.size(), 5u);
+  // The blocks of the program's curve file for this window, line by line.
+  const auto blocks = data_sets(read_file(REGMAP24_SOURCE_DIR "/tests/data/wide_window_A_without_root/Regmap24.out"));
+  ASSERT_EQ(blocks.size(), 5u);
+  const TriplePoint* heads[5] = {&m.AB, &m.AB, &m.AB, &m.BD, &m.AC};
+  const Curve* curves[5] = {&m.B, &m.A_lower, &m.A_upper, &m.D, &m.C};
+  std::vector<std::vector<bool>> expected(5), listed(5);
+  int flagged = 0;
+  for (int b = 0; b < 5; ++b) {
+    ASSERT_EQ(blocks[b].size(), curves[b]->points.size() + 1) << "block " << b;
+    expected[b].push_back(heads[b]->has_value && heads[b]->point.no_root);
+    for (const MapPoint& p : curves[b]->points) expected[b].push_back(p.no_root);
+    for (const bool f : expected[b]) flagged += f;
+    listed[b].assign(expected[b].size(), false);
+  }
+  ASSERT_GT(flagged, 10);
+  for (const std::string& line : sets[4]) {
+    const std::vector<double> v = numbers(line);
+    ASSERT_EQ(v.size(), 3u) << line;
+    const int b = static_cast<int>(v[0]), first = static_cast<int>(v[1]), last = static_cast<int>(v[2]);
+    ASSERT_TRUE(0 <= b && b < 5 && 0 <= first && first <= last &&
+                last < static_cast<int>(expected[b].size())) << line;
+    for (int k = first; k <= last; ++k) {
+      EXPECT_FALSE(listed[b][k]) << line << ": listed twice";
+      listed[b][k] = true;
+    }
+  }
+  EXPECT_EQ(listed, expected);
+  // The jl of the points listed in block 2 (the upper branch of A) reach down to 6e-9 m/s.
+  double lowest = 1;
+  for (std::size_t k = 0; k < blocks[2].size(); ++k) {
+    if (listed[2][k]) lowest = std::min(lowest, numbers(blocks[2][k])[1]);
+  }
+  EXPECT_LT(lowest, 1e-8);
+
+  const auto plain = data_sets(region_file_text(region_map(Fluids{}, Window{}, Model::TaitelDukler1976, kSmall)));
+  ASSERT_EQ(plain.size(), 5u);
+  EXPECT_EQ(plain[4], std::vector<std::string>{"? ? ?"});
 }
 
 // ------------------------------------------------------------------ in a run

@@ -74,6 +74,16 @@ struct CurveNote {
   std::string reason;  // trace()'s reason (English), "" when the curve left the window
 };
 
+// A run of points of a traced curve that are on no transition (MapPoint::no_root), as
+// lines of the program's curve file Regmap24.out: the block (0 B, 1 A lower, 2 A upper,
+// 3 D, 4 C) and its lines first to last, line 0 the block's triple point, line k the
+// curve's point k - 1.
+struct NoRootRun {
+  int block = 0;
+  int first = 0;
+  int last = 0;
+};
+
 struct RegionMap {
   Model model = Model::TaitelDukler1976;  // the model that classified the cells
   Window window;  // the window as given
@@ -85,6 +95,7 @@ struct RegionMap {
   long classified = 0;  // the points classified to fill the grid
   RegionName names[kRegionCodes];  // indexed by code
   CurveNote curves[4];  // A, B, C, D
+  std::vector<NoRootRun> no_root;  // the 1976 map's points on no transition, block by block
 
   int at(int column, int row) const { return code[static_cast<std::size_t>(row) * columns + column]; }
   // The cell edges in decades: column i spans [x_edge(i), x_edge(i + 1)].
@@ -125,7 +136,7 @@ RegionMap region_map(const Fluids& fluids, const Window& window,
 
 // The text of the file of regions (Regmap24.reg) that plot/Regmap24.plt reads for `map`:
 // text that gnuplot reads as it stands, lines ended by CR LF, '#' lines for the reader.
-// Four data sets (gnuplot's `index`), separated by two empty lines:
+// Five data sets (gnuplot's `index`), separated by two empty lines:
 //
 //   index 0  one line: jg_min jg_max jl_min jl_max (the window, m/s), columns rows (of
 //            the grid of fine cells), rectangles (the lines of set 1), plain_names
@@ -142,6 +153,8 @@ RegionMap region_map(const Fluids& fluids, const Window& window,
 //            2 not drawn, 3 not a curve of the model; the note (French, '|' where it may
 //            break) says why the curve is not drawn or drawn only in part, the reason is
 //            trace()'s (English); both "" for a curve that ended by leaving the window
+//   index 4  the points of the curves that are on no transition, which the picture leaves
+//            out: block first last, one NoRootRun a line; "? ? ?" when there is none
 //
 // The file of a 1976 map is that of the interactive program, byte for byte.
 std::string region_file_text(const RegionMap& map);

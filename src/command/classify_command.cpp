@@ -138,7 +138,9 @@ int run_classify_command(int argc, char** argv) {
 
   Fluids fluids;
   std::string case_path;
-  CLI::Option* case_opt = app.add_option("--case", case_path, "Read the fluids from a Regmap24.cas file (options given too override it)");
+  CLI::Option* case_opt = app.add_option(
+      "--case", case_path,
+      "Read the fluids from a Regmap24.cas file, and the model when it names one (options given too override it)");
   double rho_g = fluids.gas_density, rho_l = fluids.liquid_density, mu_g = fluids.gas_viscosity,
          mu_l = fluids.liquid_viscosity, diameter = fluids.diameter_m, incl = fluids.inclination_deg;
   CLI::Option* o_rho_g = app.add_option("--gas-density", rho_g, "Gas density, kg/m3")->capture_default_str();
@@ -151,7 +153,7 @@ int run_classify_command(int argc, char** argv) {
   CLI::Option* o_sigma =
       app.add_option("--surface-tension", sigma, "Surface tension, N/m (used by the unified model)")->capture_default_str();
   std::string model_name = "td1976";
-  app.add_option("--model", model_name,
+  CLI::Option* o_model = app.add_option("--model", model_name,
                  "Flow-pattern model: td1976 (Taitel & Dukler 1976, the map of Regmap24) or barnea1987 "
                  "(Barnea's unified model, any slope)")
       ->capture_default_str();
@@ -182,6 +184,11 @@ int run_classify_command(int argc, char** argv) {
       "--png", png_path, "Grid mode: draw the map (regions, names, curves of the 1976 model) into the PNG FILE with gnuplot, in place of the grid lines");
   CLI::Option* o_points =
       app.add_option("--points", points_path, "With --png: mark the operating points of a CSV FILE (jg,jl rows or this command's CSV)");
+  std::string plot_script;
+  CLI::Option* o_plot_script = app.add_option(
+      "--plot-script", plot_script,
+      "With --png: draw with this gnuplot script FILE in place of the Regmap24.plt installed with the program "
+      "(a script in the working directory is never used unless named here)");
   const unsigned cores = std::thread::hardware_concurrency();
   int threads = cores == 0 ? 1 : static_cast<int>(std::min(cores, 16u));
   app.add_option("--threads", threads, "Worker threads (default: the processors, at most 16)")
@@ -243,9 +250,11 @@ int run_classify_command(int argc, char** argv) {
   }
 
   // --png draws the map of the grid's window in place of the grid lines; --points goes with it.
-  if (o_png->count() > 0 || o_points->count() > 0) {
+  if (o_png->count() > 0 || o_points->count() > 0 || o_plot_script->count() > 0) {
     const char* refusal = !grid                 ? "--png is an option of grid mode (--grid)"
-                          : o_png->count() == 0 ? "--points marks points on the picture of --png"
+                          : o_png->count() == 0 && o_points->count() > 0
+                              ? "--points marks points on the picture of --png"
+                          : o_png->count() == 0 ? "--plot-script draws the picture of --png"
                           : o_csv->count() > 0  ? "--csv writes the grid lines, which --png draws instead"
                           : o_density->count() > 0
                               ? "--points-per-decade sets the grid lines, which --png draws instead"
@@ -257,7 +266,12 @@ int run_classify_command(int argc, char** argv) {
   }
 
   try {
-    if (case_opt->count() > 0) fluids = read_case_file(case_path);
+    if (case_opt->count() > 0) {
+      // The file's model, when it names one, unless --model is given.
+      const CaseFile file = read_case_file(case_path);
+      fluids = file.fluids;
+      if (file.has_model && o_model->count() == 0) model = file.model;
+    }
     if (o_rho_g->count() > 0) fluids.gas_density = rho_g;
     if (o_rho_l->count() > 0) fluids.liquid_density = rho_l;
     if (o_mu_g->count() > 0) fluids.gas_viscosity = mu_g;
@@ -277,7 +291,7 @@ int run_classify_command(int argc, char** argv) {
       if (o_jl_min->count() > 0) w.jl_min = window.jl_min;
       if (o_jl_max->count() > 0) w.jl_max = window.jl_max;
       if (o_png->count() > 0) {
-        return draw_map_picture(PictureRequest{fluids, w, classifier.model(), png_path, points_path});
+        return draw_map_picture(PictureRequest{fluids, w, classifier.model(), png_path, points_path, plot_script});
       }
       if (!(density > 0)) {
         error_line("--points-per-decade: must be above 0");

@@ -7,14 +7,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "command/input_file.h"
+#include "command/text_fields.h"
+#include "regmap24/run_files.h"
 #include "regmap24/region_map.h"
 
 extern char** environ;
@@ -38,12 +44,6 @@ void put(std::string& out, double value) {
   out.append(text, r.ptr);
 }
 
-void assign(std::string& out, const char* name, double value) {
-  out += name;
-  out += " = ";
-  put(out, value);
-  out += "\r\n";
-}
 
 // ------------------------------------------------------------------ files and processes
 
@@ -64,34 +64,6 @@ bool write_new_file(const std::string& path, const std::string& bytes) {
     done += static_cast<std::size_t>(n);
   }
   return ::close(fd) == 0;
-}
-
-// The whole of a file; false with errno set.
-bool read_whole_file(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    errno = EISDIR;
-    return false;
-  }
-  bytes.clear();
-  char buffer[1 << 15];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      ::close(fd);
-      errno = e;
-      return false;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
 }
 
 bool is_file(const std::string& path, bool executable) {
@@ -125,39 +97,41 @@ std::string program_dir() {
   return ec ? std::string() : exe.parent_path().string();
 }
 
-// The plot script, looked for as the launcher plot/wgnuplot.exe does: Regmap24.plt in the
-// working directory (an edited copy), then the one installed with the program
-// (../share/regmap24 from its directory), then the one of the source tree it was built
-// from. "" when there is none.
+// The plot script that came with the program: the one installed with it
+// (../share/regmap24 from its directory), else the one of the source tree it was built from.
+// Never one of the working directory: gnuplot runs shell commands from a script, and the
+// command may be run in a directory of files it does not know. "" when there is none.
 std::string find_plot_script() {
   std::vector<std::string> candidates;
-  std::error_code ec;
-  const std::filesystem::path here = std::filesystem::current_path(ec);
-  if (!ec) candidates.push_back((here / "Regmap24.plt").string());
   const std::string dir = program_dir();
   if (!dir.empty()) candidates.push_back(dir + "/../share/regmap24/Regmap24.plt");
 #ifdef REGMAP24_SOURCE_PLOT_DIR
   candidates.push_back(std::string(REGMAP24_SOURCE_PLOT_DIR) + "/Regmap24.plt");
 #endif
+  std::error_code ec;
   for (const std::string& c : candidates) {
     if (is_file(c, false)) return std::filesystem::weakly_canonical(c, ec).string();
   }
   return "";
 }
 
-// Runs `gnuplot script` in the directory `dir` and waits for it; its standard output goes
+// Runs `gnuplot script` in the directory `dir` (after `gnuplot -e definitions` when there
+// are definitions, commands the command itself has formatted) and waits for it; its standard output goes
 // to the command's standard error, so that the command's own output stays clean. The
 // environment is the command's without DISPLAY, so that the script writes its PNG and
 // opens no window. Returns the exit status (128 + signal), or -1 with errno set when it
 // cannot be started.
-int run_gnuplot(const std::string& gnuplot, const std::string& script, const std::string& dir) {
+int run_gnuplot(const std::string& gnuplot, const std::string& script, const std::string& dir,
+                const std::string& definitions) {
   std::vector<char*> env;
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
     if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
   }
   env.push_back(nullptr);
-  std::string program = gnuplot, arg = script;
-  char* argv[] = {program.data(), arg.data(), nullptr};
+  std::string program = gnuplot, arg = script, dash_e = "-e", defs = definitions;
+  char* with_defs[] = {program.data(), dash_e.data(), defs.data(), arg.data(), nullptr};
+  char* plain[] = {program.data(), arg.data(), nullptr};
+  char** argv = definitions.empty() ? plain : with_defs;
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return -1;
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
@@ -240,6 +214,92 @@ bool is_png(const std::string& bytes) {
   return bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0;
 }
 
+// The number as the command writes it: the shortest text that reads back to it.
+std::string shortest(double value) {
+  std::string text;
+  put(text, value);
+  return text;
+}
+
+}  // namespace
+
+PointsForMap points_for_map(const std::string& csv, const Fluids& fluids, Model model) {
+  // The per-row columns that change the map under a point, with the map's value of each.
+  struct Column {
+    const char* name;
+    double value;
+    int index;
+  };
+  Column columns[] = {
+      {"gas_density", fluids.gas_density, -1},           {"liquid_density", fluids.liquid_density, -1},
+      {"gas_viscosity", fluids.gas_viscosity, -1},       {"liquid_viscosity", fluids.liquid_viscosity, -1},
+      {"diameter", fluids.diameter_m, -1},               {"inclination", fluids.inclination_deg, -1},
+      {"surface_tension", fluids.surface_tension, -1},
+  };
+  // The surface tension takes no part in the 1976 model.
+  const std::size_t used = model == Model::Barnea1987 ? std::size(columns) : std::size(columns) - 1;
+  const auto fields_of = [](std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (std::size_t pos = 0;;) {
+      const std::size_t comma = line.find(',', pos);
+      fields.push_back(trim(line.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos)));
+      if (comma == std::string_view::npos) return fields;
+      pos = comma + 1;
+    }
+  };
+  PointsForMap result;
+  bool header_seen = false;
+  int number = 0;
+  for (std::size_t pos = 0; pos < csv.size();) {
+    std::size_t end = csv.find('\n', pos);
+    if (end == std::string::npos) end = csv.size();
+    const std::string_view raw = std::string_view(csv).substr(pos, end - pos);
+    const std::string_view line = trim(raw);
+    pos = end + 1;
+    ++number;
+    bool keep = true;
+    if (!line.empty() && line.front() != '#') {
+      const std::vector<std::string_view> fields = fields_of(line);
+      if (!header_seen) {
+        header_seen = true;
+        if (std::strchr("0123456789.+-", line.front()) == nullptr) {
+          for (std::size_t i = 0; i < fields.size(); ++i) {
+            for (std::size_t c = 0; c < used; ++c) {
+              if (fields[i] == columns[c].name) columns[c].index = static_cast<int>(i);
+            }
+          }
+        }
+      } else {
+        for (std::size_t c = 0; c < used && keep; ++c) {
+          const Column& col = columns[c];
+          double v = 0;
+          if (col.index < 0 || static_cast<std::size_t>(col.index) >= fields.size() ||
+              !parse_number(fields[static_cast<std::size_t>(col.index)], v)) {
+            continue;
+          }
+          // Equal to the last digits the CSV can carry (it writes the shortest round trip).
+          if (std::fabs(v - col.value) <= 1e-12 * std::fabs(col.value)) continue;
+          keep = false;
+          if (result.left_out == 0) {
+            result.first = "line " + std::to_string(number) + ": " + col.name + " " +
+                           std::string(fields[static_cast<std::size_t>(col.index)]) + ", the map's " +
+                           shortest(col.value);
+          }
+        }
+      }
+    }
+    if (keep) {
+      result.kept.append(raw);
+      if (end < csv.size()) result.kept += '\n';
+    } else {
+      ++result.left_out;
+    }
+  }
+  return result;
+}
+
+namespace {
+
 }  // namespace
 
 const char* model_option_name(Model model) noexcept {
@@ -248,34 +308,6 @@ const char* model_option_name(Model model) noexcept {
     case Model::Barnea1987: return "barnea1987";
   }
   return "td1976";
-}
-
-std::string picture_case_text(const Fluids& fluids, Model model) {
-  std::string text;
-  assign(text, "cas_rho_G", fluids.gas_density);
-  assign(text, "cas_rho_L", fluids.liquid_density);
-  assign(text, "cas_mu_G", fluids.gas_viscosity);
-  assign(text, "cas_mu_L", fluids.liquid_viscosity);
-  assign(text, "cas_D_mm", fluids.diameter_m * 1000);
-  assign(text, "cas_incl_deg", fluids.inclination_deg);
-  text += "cas_model = \"";
-  text += model_option_name(model);
-  text += "\"\r\n";
-  assign(text, "cas_sigma", fluids.surface_tension);
-  return text;
-}
-
-std::string picture_range_text(const Window& w) {
-  std::string text = " set xrange[";
-  put(text, w.jg_min);
-  text += ':';
-  put(text, w.jg_max);
-  text += "]\r\n set yrange[";
-  put(text, w.jl_min);
-  text += ':';
-  put(text, w.jl_max);
-  text += "]\r\n";
-  return text;
 }
 
 std::string picture_curve_text(const Map& map) {
@@ -290,14 +322,7 @@ std::string picture_curve_text(const Map& map) {
     } else {
       text += "? ?\r\n";
     }
-    bool broken = false;
     for (const MapPoint& p : curve.points) {
-      if (p.no_root) {
-        if (!broken) text += "\r\n";
-        broken = true;
-        continue;
-      }
-      broken = false;
       put(text, p.jg);
       text += ' ';
       put(text, p.jl);
@@ -324,9 +349,21 @@ int draw_map_picture(const PictureRequest& request) {
     return kBadInput;
   }
   std::string points;
-  if (!request.points_path.empty() && !read_whole_file(request.points_path, points)) {
-    error_line("--points " + request.points_path + ": cannot be read: " + std::strerror(errno));
-    return kBadInput;
+  long points_other = 0;
+  if (!request.points_path.empty()) {
+    const std::string failure = read_input_file(request.points_path, kPointsFileLimit, points);
+    if (!failure.empty()) {
+      error_line("--points " + request.points_path + ": " + failure);
+      return kBadInput;
+    }
+    PointsForMap on_map = points_for_map(points, request.fluids, request.model);
+    points = std::move(on_map.kept);
+    points_other = on_map.left_out;
+    if (points_other > 0) {
+      error_line("--points " + request.points_path + ": " + std::to_string(points_other) +
+                 (points_other == 1 ? " point" : " points") +
+                 " of other fluids or slope than the map's left out (" + on_map.first + ")");
+    }
   }
   const std::string gnuplot = find_on_path("gnuplot");
   if (gnuplot.empty()) {
@@ -334,11 +371,24 @@ int draw_map_picture(const PictureRequest& request) {
                "install it, e.g. on Debian or Ubuntu with: apt-get install gnuplot-nox");
     return kNotDrawn;
   }
-  const std::string script = find_plot_script();
-  if (script.empty()) {
-    error_line("the plot script Regmap24.plt is not found (neither in the working directory "
-               "nor in share/regmap24 beside the program), so the map cannot be drawn");
-    return kNotDrawn;
+  std::string script;
+  if (!request.plot_script.empty()) {
+    // A script named on the command line; an absolute path, since gnuplot runs in the
+    // temporary directory.
+    std::error_code ec;
+    if (!is_file(request.plot_script, false) || ::access(request.plot_script.c_str(), R_OK) != 0) {
+      error_line("--plot-script " + request.plot_script + ": not a readable file");
+      return kBadInput;
+    }
+    script = std::filesystem::absolute(request.plot_script, ec).string();
+  } else {
+    script = find_plot_script();
+    if (script.empty()) {
+      error_line("the plot script Regmap24.plt is not found (neither in share/regmap24 beside "
+                 "the program nor in the source tree it was built from), so the map cannot be "
+                 "drawn; name one with --plot-script");
+      return kNotDrawn;
+    }
   }
 
   // Everything the script draws is computed here; refused input throws before any file.
@@ -357,8 +407,8 @@ int draw_map_picture(const PictureRequest& request) {
   };
   const Input inputs[] = {
       {"Regmap24.reg", region_file_text(regions)},
-      {"Regmap24.plp", picture_range_text(request.window)},
-      {"Regmap24.cas", picture_case_text(request.fluids, request.model)},
+      {"Regmap24.plp", range_file_text(request.window)},
+      {"Regmap24.cas", case_file_text(request.fluids, request.model)},
       {"Regmap24.out", curves},
       {"Regmap24.pts", points},
   };
@@ -370,7 +420,10 @@ int draw_map_picture(const PictureRequest& request) {
       return kNotDrawn;
     }
   }
-  const int status = run_gnuplot(gnuplot, script, dir.path());
+  // The count of points left out goes to the script as a number the command has written.
+  const std::string definitions =
+      points_other > 0 ? "PTS_OTHER = " + std::to_string(points_other) : std::string();
+  const int status = run_gnuplot(gnuplot, script, dir.path(), definitions);
   if (status != 0) {
     error_line(status < 0 ? gnuplot + " cannot be started: " + std::strerror(errno)
                           : "gnuplot " + script + " failed with status " + std::to_string(status) +
@@ -378,7 +431,8 @@ int draw_map_picture(const PictureRequest& request) {
     return kNotDrawn;
   }
   std::string png;
-  if (!read_whole_file(dir.path() + "/Regmap24.png", png) || !is_png(png)) {
+  // gnuplot's picture, bounded as any file the command reads whole.
+  if (!read_input_file(dir.path() + "/Regmap24.png", kPointsFileLimit, png).empty() || !is_png(png)) {
     error_line("gnuplot " + script + " wrote no PNG picture; no picture written");
     return kNotDrawn;
   }

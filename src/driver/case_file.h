@@ -1,5 +1,6 @@
 // The case of a run beside its map: Regmap24.cas holds the fluid menu's six values, in the
-// menu's units, as six gnuplot assignments ended by CR LF:
+// menu's units, as six lines "name = value" ended by CR LF (the library's case_file_text,
+// include/regmap24/run_files.h, the one writer of the format):
 //     cas_rho_G = 1.2         gas density, kg/m3
 //     cas_rho_L = 1000        liquid density, kg/m3
 //     cas_mu_G = 1.812e-05    gas dynamic viscosity, Pa s
@@ -7,8 +8,8 @@
 //     cas_D_mm = 50           pipe diameter, mm
 //     cas_incl_deg = 0        inclination, degrees, positive for downward flow
 // Each value is the shortest text that reads back to the same double. The plot script
-// loads it for the subtitle of the picture; regmap24-classify --case reads the fluids
-// from it.
+// reads it as data for the subtitle of the picture; regmap24-classify --case reads the
+// fluids from it.
 //
 // The file is written whole, once, when map tracing starts. It stands beside the curve
 // and range files without being one of them: a failure to write it is reported as a
@@ -17,6 +18,8 @@
 
 #include <string>
 
+#include "regmap24/run_files.h"
+
 namespace regmap {
 
 class ByteSink;
@@ -24,7 +27,8 @@ struct FileSystem;
 
 inline constexpr const char* kCaseFileName = "Regmap24.cas";
 
-// The bytes of the case file for the fluid menu values PFLU (menu order and units).
+// The bytes of the case file for the fluid menu values PFLU (menu order and units): the
+// library's text for those six values.
 std::string case_file_text(const double PFLU[6]);
 
 // Writes the case file in the working directory, replacing an earlier one. On a failure

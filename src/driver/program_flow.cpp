@@ -16,6 +16,7 @@
 #include "model/flow_state.h"
 #include "model/setup.h"
 #include "transitions/map_tracing.h"
+#include "regmap24/run_files.h"
 #include "transitions/root_finder.h"
 
 namespace regmap {
@@ -34,16 +35,10 @@ MenuExit menu(Console& console, ReplyReader& reader, const char* title,
   }
 }
 
-// " set xrange[", lo, ":", hi, "]" with both limits in the scientific layout (10, 3).
-std::string range_line(const char* axis, double lo, double hi) {
-  std::string line = " set ";
-  line += axis;
-  line += "range[";
-  line += format_real(lo, kRangeLayout);
-  line += ":";
-  line += format_real(hi, kRangeLayout);
-  line += "]";
-  return line;
+// A line of the range file (the library's range_file_line) with both limits in the
+// scientific layout (10, 3).
+std::string range_line(char axis, double lo, double hi) {
+  return range_file_line(axis, format_real(lo, kRangeLayout), format_real(hi, kRangeLayout));
 }
 
 int run(ProgramEnvironment& env) {
@@ -74,8 +69,8 @@ int run(ProgramEnvironment& env) {
   }
   const MapWindow window = map_window(PMAP);
 
-  range.write_line(range_line("x", window.JGMIN, window.JGMAX));
-  range.write_line(range_line("y", window.JLMIN, window.JLMAX));
+  range.write_line(range_line('x', window.JGMIN, window.JGMAX));
+  range.write_line(range_line('y', window.JLMIN, window.JLMAX));
   // The range file is complete before map tracing starts: a failure to write it ends the
   // run before the curve file is touched, and a later failure of the curve file leaves
   // the range file whole.

@@ -20,7 +20,8 @@ constexpr const char* kHeader =
     "# 1 regions: jg_lo jg_hi jl_lo jl_hi code\r\n"
     "# 2 names: jg jl code form (0 name, 1 code, 2 code on a box)\r\n"
     "# 3 transitions: name state (0 drawn, 1 outside the window, 2 not drawn) "
-    "\"note\" \"note without accents\" \"reason\"\r\n";
+    "\"note\" \"note without accents\" \"reason\"\r\n"
+    "# 4 points on no transition: block first last (lines of Regmap24.out, 0 the triple point)\r\n";
 // The unified model's file says so, and has the code of bubble flow and its cells.
 constexpr const char* kUnifiedHeader =
     "# Regmap24.reg: the flow regions of the map for its picture (plot/Regmap24.plt).\r\n"
@@ -31,7 +32,8 @@ constexpr const char* kUnifiedHeader =
     "# 1 regions: jg_lo jg_hi jl_lo jl_hi code\r\n"
     "# 2 names: jg jl code form (0 name, 1 code, 2 code on a box)\r\n"
     "# 3 transitions: name state (3 not a curve of this model) "
-    "\"note\" \"note without accents\" \"reason\"\r\n";
+    "\"note\" \"note without accents\" \"reason\"\r\n"
+    "# 4 points on no transition: none\r\n";
 constexpr const char* kEmptySet = "? ? ? ?\r\n";
 constexpr const char* kSetEnd = "\r\n\r\n";
 
@@ -167,6 +169,17 @@ std::string region_file_text(const RegionMap& map) {
     put(out, static_cast<long>(c.state));
     out += " \"" + c.note + "\" \"" + c.note_plain + "\" \"" + c.reason + "\"\r\n";
   }
+  out += kSetEnd;
+
+  for (const NoRootRun& r : map.no_root) {
+    put(out, long{r.block});
+    out += ' ';
+    put(out, long{r.first});
+    out += ' ';
+    put(out, long{r.last});
+    out += "\r\n";
+  }
+  if (map.no_root.empty()) out += "? ? ?\r\n";
   return out;
 }
 

@@ -307,6 +307,23 @@ void read_curves(const Map& m, RegionMap& map) {
   map.curves[1] = note_for('B', "AB", m.AB, w, b, 1);
   map.curves[2] = note_for('C', "AC", m.AC, w, c, 1);
   map.curves[3] = note_for('D', "BD", m.BD, w, d, 1);
+  // The points on no transition, as runs of lines of the curve file.
+  const TriplePoint* heads[5] = {&m.AB, &m.AB, &m.AB, &m.BD, &m.AC};
+  const Curve* blocks[5] = {&m.B, &m.A_lower, &m.A_upper, &m.D, &m.C};
+  for (int block = 0; block < 5; ++block) {
+    const auto flagged = [&](int line) {
+      return line == 0 ? heads[block]->has_value && heads[block]->point.no_root
+                       : blocks[block]->points[static_cast<std::size_t>(line - 1)].no_root;
+    };
+    const int lines = static_cast<int>(blocks[block]->points.size()) + 1;
+    for (int line = 0; line < lines; ++line) {
+      if (!flagged(line)) continue;
+      int last = line;
+      while (last + 1 < lines && flagged(last + 1)) ++last;
+      map.no_root.push_back(NoRootRun{block, line, last});
+      line = last;
+    }
+  }
 }
 
 }  // namespace

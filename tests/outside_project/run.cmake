@@ -12,7 +12,7 @@ function(run)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
-set(expected "1.1.0 56 71 26 113 39\n")
+set(expected "${VERSION} 56 71 26 113 39\n")
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
