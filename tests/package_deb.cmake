@@ -44,11 +44,12 @@ expect("${info}" "\n Recommends: gnuplot-nox \\| gnuplot\n" "gnuplot recommended
 run(dpkg-deb --contents "${debs}")
 set(contents "${out}")
 foreach(path
-    usr/bin/Regmap24 usr/bin/regmap24-classify usr/bin/wgnuplot.exe
+    usr/bin/Regmap24 usr/bin/regmap24-classify usr/bin/regmap24-line usr/bin/wgnuplot.exe
     usr/share/regmap24/Regmap24.plt
     usr/share/man/man1/Regmap24.1 usr/share/man/man1/regmap24-classify.1
+    usr/share/man/man1/regmap24-line.1
     usr/include/regmap24/regmap24.h usr/include/regmap24/region_map.h
-    usr/include/regmap24/run_files.h
+    usr/include/regmap24/run_files.h usr/include/regmap24/line.h
     usr/lib/cmake/regmap24/regmap24Config.cmake usr/lib/pkgconfig/regmap24.pc)
   string(REPLACE "." "\\." pattern "${path}")
   expect("${contents}" " \\./${pattern}\n" "contents")
