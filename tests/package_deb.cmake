@@ -47,7 +47,7 @@ foreach(path
     usr/bin/Regmap24 usr/bin/regmap24-classify usr/bin/wgnuplot.exe
     usr/share/regmap24/Regmap24.plt
     usr/share/man/man1/Regmap24.1 usr/share/man/man1/regmap24-classify.1
-    usr/include/regmap24/regmap24.h usr/include/regmap24/region_map.h
+    usr/include/regmap24/regmap24.h usr/include/regmap24/region_map.h usr/include/regmap24/units.h
     usr/lib/cmake/regmap24/regmap24Config.cmake usr/lib/pkgconfig/regmap24.pc)
   string(REPLACE "." "\\." pattern "${path}")
   expect("${contents}" " \\./${pattern}\n" "contents")
