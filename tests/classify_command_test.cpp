@@ -143,7 +143,7 @@ TEST_F(ClassifyCommand, BadRowsAreNamedAndTheOthersStillClassified) {
   const Bad bad[] = {
       {"abc,1", "jg = abc is not a number", ",1"},
       {"1", "expected two values", "1,"},
-      {"1,2,3", "expected two values", "1,2"},
+      {"1,2,3", "expected two values", ","},
       {"-1,2", "jg = -1 must be above 0", ",2"},
       {"1,0", "jl = 0 must be above 0", "1,"},
       {"1,-0.5", "jl = -0.5 must be above 0", "1,"},
@@ -739,11 +739,11 @@ TEST_F(ClassifyCommand, BadPerRowValuesAreNamedByLineAndField) {
   };
   const Bad bad[] = {
       {"1,0.1,,0.05", "liquid_density is missing"},
-      {"1,0.1,0.5,0.05", "liquid_density: must be above the gas density"},
+      {"1,0.1,0.5,0.05", "liquid_density = 0.5: must be above the gas density"},
       {"1,0.1,heavy,0.05", "liquid_density = heavy is not a number"},
       {"1,0.1,1000", "diameter is missing (fewer values than the columns of the header)"},
-      {"1,0.1,1000,0.05,7", "more values than the columns of the header"},
-      {"1,0.1,1000,0", "diameter: must be above 0"},
+      {"1,0.1,1000,0.05,7", "more values than the columns of the header (a decimal comma needs ';' between the values)"},
+      {"1,0.1,1000,0", "diameter = 0: must be above 0"},
       {"1,0.1,1000,inf", "diameter = inf is not a finite number"},
       {"1,-0.1,1000,0.05", "jl = -0.1 must be above 0"},
       {"x,0.1,1000,0.05", "jg = x is not a number"},
@@ -833,6 +833,158 @@ TEST_F(ClassifyCommand, MarginsAreTheLibrarysMargins) {
   const CommandRun grid = run({"--grid", "--margins"});
   EXPECT_EQ(grid.status, 2);
   EXPECT_NE(grid.err.find("--margins is an option of rows mode"), std::string::npos) << grid.err;
+}
+
+// ---------------------------------------------------------------- spreadsheet exports
+
+// The first 11 columns of each row (the classification of the 1976 model).
+std::vector<std::string> classification_columns(const std::string& out) {
+  std::vector<std::string> rows;
+  for (const std::string& line : lines_of(out)) {
+    std::size_t at = 0;
+    for (int k = 0; k < 11 && at != std::string::npos; ++k) at = line.find(',', at + 1);
+    rows.push_back(line.substr(0, at));
+  }
+  return rows;
+}
+
+std::string shortest(double v) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+}
+
+// Files as spreadsheets export them (tests/data/spreadsheets), each with the output and the
+// messages it must give: the CSV of a comma-and-point locale with an ID and a comment
+// column, of a semicolon-and-decimal-comma locale with units in the header, quoted fields
+// (a comma and doubled quotes inside), Excel's "CSV UTF-8" (byte-order mark, CR LF),
+// tab-separated text, units other than the library's, natural column names, refused rows
+// kept in place with their ID and message, a decimal comma in a comma file (refused, never
+// read as 0), an empty file and a header without rows. The five points of the exports are
+// the same operating points: their classification is that of the plain jg,jl rows.
+TEST_F(ClassifyCommand, SpreadsheetExports) {
+  struct Export {
+    const char* file;
+    int status;
+    bool same_points;  // the five points of the plain rows below, with the default fluids
+  };
+  const Export exports[] = {
+      {"comma_point", 0, true},     {"semicolon_comma", 0, true},
+      {"quoted", 0, true},          {"excel_bom_crlf", 0, true},
+      {"crlf_tabs", 0, true},       {"natural_names", 0, true},
+      {"units", 0, false},          {"ids_refused", 2, false},
+      {"decimal_comma_in_comma_file", 2, false},
+      {"empty", 0, false},          {"header_only", 0, false},
+  };
+  const std::string dir = std::string(REGMAP24_SOURCE_DIR) + "/tests/data/spreadsheets/";
+  const std::vector<std::string> plain =
+      classification_columns(run({}, "jg,jl\n0.1,0.01\n8,0.01\n1,1\n100,0.01\n0.1,10\n").out);
+  ASSERT_EQ(plain.size(), 6u);
+  EXPECT_EQ(fields_of(plain[1])[2] + fields_of(plain[2])[2] + fields_of(plain[3])[2] + fields_of(plain[4])[2] +
+                fields_of(plain[5])[2],
+            "SSSWIADB");
+  for (const Export& e : exports) {
+    const CommandRun r = run_file({}, dir + e.file + ".csv");
+    EXPECT_EQ(r.status, e.status) << e.file << ": " << r.err;
+    EXPECT_EQ(r.out, read_file(dir + e.file + ".out")) << e.file;
+    EXPECT_EQ(r.err, read_file(dir + e.file + ".err")) << e.file;
+    if (e.same_points) {
+      EXPECT_EQ(classification_columns(r.out), plain) << e.file;
+    }
+  }
+
+  // The export in ft/s, in, cP, mN/m and lb/ft3 is the plain input in the library's units.
+  const double foot = 0.3048, pound_per_cubic_foot = 0.45359237 / (0.3048 * 0.3048 * 0.3048);
+  const double jg_ft[] = {1, 25, 3, 300, 0.5}, jl_ft[] = {0.05, 0.05, 3, 0.05, 30};
+  std::string rows = "jg,jl\n";
+  for (int i = 0; i < 5; ++i) rows += shortest(jg_ft[i] * foot) + "," + shortest(jl_ft[i] * foot) + "\n";
+  const CommandRun si = run({"--diameter", shortest(2 * 0.0254), "--liquid-viscosity", shortest(1 * 1e-3),
+                             "--surface-tension", shortest(72 * 1e-3), "--gas-density",
+                             shortest(0.075 * pound_per_cubic_foot)},
+                            rows);
+  ASSERT_EQ(si.status, 0) << si.err;
+  EXPECT_EQ(classification_columns(run_file({}, dir + "units.csv").out), classification_columns(si.out));
+
+  // Every refused row of the export keeps its place and its ID: row N of the output is
+  // row N of the input.
+  const std::vector<std::string> refused = lines_of(read_file(dir + "ids_refused.out"));
+  ASSERT_EQ(refused.size(), 6u);
+  const char* const ids[] = {"P1", "P2", "P3", "P4", "P5"};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(fields_of(refused[i])[11], ids[i - 1]) << refused[i];
+}
+
+// A value with its unit on an option is the bare value in the library's unit; a unit not
+// of the option's quantity is refused by name.
+TEST_F(ClassifyCommand, OptionsWithUnits) {
+  const std::string rows = "0.1,0.01\n8,0.01\n1,1\n100,0.01\n0.1,10\n";
+  struct Case {
+    std::vector<std::string> with_unit, bare;
+  };
+  const Case cases[] = {
+      {{"--diameter", "200mm"}, {"--diameter", shortest(200 * 1e-3)}},
+      {{"--diameter", "8in"}, {"--diameter", shortest(8 * 0.0254)}},
+      {{"--gas-density", "48kg/m3"}, {"--gas-density", "48"}},
+      {{"--liquid-viscosity", "50 cP"}, {"--liquid-viscosity", shortest(50 * 1e-3)}},
+      {{"--gas-viscosity", "18 uPa s"}, {"--gas-viscosity", shortest(18 * 1e-6)}},
+      {{"--surface-tension", "30dyn/cm", "--model", "barnea1987"},
+       {"--surface-tension", shortest(30 * 1e-3), "--model", "barnea1987"}},
+  };
+  for (const Case& c : cases) {
+    const CommandRun a = run(c.with_unit, rows), b = run(c.bare, rows);
+    EXPECT_EQ(a.status, 0) << c.with_unit[1] << ": " << a.err;
+    EXPECT_EQ(a.out, b.out) << c.with_unit[1];
+  }
+  const CommandRun grid = run({"--grid", "--jg-min", "1ft/s", "--jg-max", "10 ft/s", "--points-per-decade", "2"});
+  EXPECT_EQ(grid.out, run({"--grid", "--jg-min", "0.3048", "--jg-max", "3.048", "--points-per-decade", "2"}).out);
+  struct Wrong {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Wrong wrong[] = {
+      {{"--diameter", "200 ft/s"}, "--diameter: unknown unit 'ft/s' for a length (m, mm, cm, in)"},
+      {{"--gas-density", "48kg"}, "--gas-density: unknown unit 'kg' for a density"},
+      {{"--liquid-viscosity", "3 N/m"}, "--liquid-viscosity: unknown unit 'N/m' for a viscosity"},
+      {{"--grid", "--jl-max", "5 m"}, "--jl-max: unknown unit 'm' for a velocity"},
+  };
+  for (const Wrong& w : wrong) {
+    const CommandRun r = run(w.args, rows);
+    EXPECT_EQ(r.status, 2) << w.says;
+    EXPECT_EQ(r.out, "") << w.says;
+    EXPECT_NE(r.err.find(w.says), std::string::npos) << r.err;
+  }
+}
+
+// A value the model takes but that is probably a slip of unit: computed, and warned about
+// once on standard error with what was probably meant, for an option and for a column
+// (once per distinct text, not once per row); the status stays 0.
+TEST_F(ClassifyCommand, ImplausibleValuesAreWarnedAboutOnce) {
+  const CommandRun option = run({"--diameter", "200"}, "1,1\n2,1\n3,1\n");
+  EXPECT_EQ(option.status, 0) << option.err;
+  EXPECT_EQ(option.err, "regmap24-classify: warning: diameter 200 m: did you mean 200 mm? (--diameter 200mm)\n");
+  EXPECT_EQ(lines_of(option.out).size(), 4u);
+  const CommandRun column =
+      run({}, "jg;jl;Diameter;Liquid viscosity\n1;1;200;0,001\n2;1;200;0,001\n1;1;0,05;50\n3;1;200;0,001\n");
+  EXPECT_EQ(column.status, 0) << column.err;
+  EXPECT_EQ(column.err,
+            "regmap24-classify: warning: line 2: column \"Diameter\": diameter 200 m: did you mean 200 mm?\n"
+            "regmap24-classify: warning: line 4: column \"Liquid viscosity\": liquid viscosity 50 Pa s: did you "
+            "mean 50 cP?\n");
+  EXPECT_EQ(lines_of(column.out).size(), 5u);
+  // No warning for the defaults and for plausible columns.
+  EXPECT_EQ(run({"--diameter", "2m"}, "jg,jl,diameter\n1,1,0.1\n").err, "");
+}
+
+// --help shows each option as a person writes it: a word for the value, the default at the
+// end of its description, no "FLOAT=", "INT:INT" or "[1 - 64]".
+TEST_F(ClassifyCommand, HelpReadsAsWritten) {
+  const std::string help = run({"--help"}).out;
+  for (const char* line : {"  --diameter LENGTH ", "  --threads N ", "  --gas-density DENSITY ", "  --model NAME ",
+                           "  --jg-min VELOCITY ", "  --case FILE "}) {
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  }
+  EXPECT_NE(help.find("(default 0.05 m)"), std::string::npos);
+  for (const char* machine : {"FLOAT", "INT", "TEXT", "=", "[1 - 64]"}) {
+    EXPECT_EQ(help.find(machine), std::string::npos) << machine << " in\n" << help;
+  }
 }
 
 }  // namespace

@@ -354,7 +354,8 @@ Row parse_row(std::string_view line, const RowLayout& layout) {
   const bool bare = layout.count == 2;
   const char* const two_values =
       layout.separator == ';' ? "expected two values (jg and jl) separated by a semicolon"
-                              : "expected two values (jg and jl) separated by a comma";
+                              : "expected two values (jg and jl) separated by a comma (a decimal comma needs ';' "
+                                "between the values)";
   std::string_view rest = t;
   bool more = true;
   for (int k = 0; k < layout.count; ++k) {
@@ -391,7 +392,15 @@ Row parse_row(std::string_view line, const RowLayout& layout) {
     }
   }
   if (more) {
-    set_problem(row, "", bare ? two_values : "more values than the columns of the header", "");
+    // More values than columns outweighs any value read in the wrong column: the likely
+    // cause is a decimal comma in a file separated by commas ("0,5" is two values).
+    row.problem = "";
+    set_problem(row, "",
+                bare ? two_values
+                     : layout.separator == ',' ? "more values than the columns of the header (a decimal comma needs ';' between the values)"
+                                               : "more values than the columns of the header",
+                "");
+    row.value[static_cast<int>(Column::Jg)] = row.value[static_cast<int>(Column::Jl)] = 0;
   }
   if (row.problem[0] == 0 && row.echo_length < 0 && !layout.plain()) {
     set_problem(row, "", "has columns too long to repeat in the output", "");

@@ -1,5 +1,6 @@
 #include "command/row_input.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,12 +29,23 @@ Column column_of_field(const std::string& field) {
   return Column::Other;
 }
 
-// The name the input gives the column of a field of Fluids, or the keyword name where the
-// value came from an option.
-std::string name_in(const RowLayout& layout, const std::string& field) {
+// The name the input gives the column of a field of Fluids with the row's value in the
+// unit of its header ("Diameter = 0"), or the keyword name where the value came from an
+// option or the case file.
+std::string name_in(const RowLayout& layout, const std::string& field, const Fluids* fluids = nullptr) {
   const Column column = column_of_field(field);
   for (int k = 0; k < layout.count; ++k) {
-    if (layout.columns[k] == column && column != Column::Other) return layout.names[k];
+    if (layout.columns[k] != column || column == Column::Other) continue;
+    std::string name = layout.names[k];
+    if (fluids != nullptr) {
+      const double values[] = {fluids->gas_density,      fluids->liquid_density, fluids->gas_viscosity,
+                               fluids->liquid_viscosity, fluids->diameter_m,     fluids->inclination_deg,
+                               fluids->surface_tension};
+      char text[32];
+      const auto r = std::to_chars(text, text + sizeof text, values[static_cast<int>(column) - 2] / layout.factor[k]);
+      name += " = " + std::string(text, r.ptr);
+    }
+    return name;
   }
   return column == Column::Other ? field : column_name(column);
 }
@@ -82,7 +94,7 @@ const std::string& RowInput::refusal_of(long number, const Fluids& fluids) {
   } catch (const InputError& e) {
     for (const InputError::Refusal& r : e.refusals()) {
       if (!checked_refusal_.empty()) checked_refusal_ += "; ";
-      checked_refusal_ += name_in(layout_, r.field) + ": " + r.reason;
+      checked_refusal_ += name_in(layout_, r.field, &fluids) + ": " + r.reason;
     }
   }
   // Implausible values of the row's own columns, each text once in the run (the options'
