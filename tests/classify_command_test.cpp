@@ -766,6 +766,13 @@ TEST_F(ClassifyCommand, BadPerRowValuesAreNamedByLineAndField) {
     EXPECT_NE(row.find(",NONE,"), std::string::npos) << row;
     EXPECT_EQ(row.substr(row.size() - std::string(bad[i].says).size()), bad[i].says) << row;
   }
+  // A refusal of a value that no column gives names its option; a column in another unit
+  // is named with the value in the unit of its header.
+  const CommandRun option = run({"--liquid-density", "900"}, "jg;jl;Gas density;Diameter (mm)\n1;1;950;50\n1;1;1,2;-3\n");
+  EXPECT_EQ(option.status, 2);
+  EXPECT_EQ(option.err,
+            "regmap24-classify: line 2: --liquid-density: must be above the gas density\n"
+            "regmap24-classify: line 3: Diameter = -3: must be above 0\n");
 }
 
 // A header that cannot be used ends the command before any output: a repeated column, a

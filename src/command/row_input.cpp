@@ -30,8 +30,8 @@ Column column_of_field(const std::string& field) {
 }
 
 // The name the input gives the column of a field of Fluids with the row's value in the
-// unit of its header ("Diameter = 0"), or the keyword name where the value came from an
-// option or the case file.
+// unit of its header ("Diameter = 0"), or the option where the value came from an option,
+// the case file or the default ("--liquid-density").
 std::string name_in(const RowLayout& layout, const std::string& field, const Fluids* fluids = nullptr) {
   const Column column = column_of_field(field);
   for (int k = 0; k < layout.count; ++k) {
@@ -47,7 +47,11 @@ std::string name_in(const RowLayout& layout, const std::string& field, const Flu
     }
     return name;
   }
-  return column == Column::Other ? field : column_name(column);
+  if (column == Column::Other) return field;
+  // The value of an option: "--liquid-density".
+  std::string option = std::string("--") + column_name(column);
+  for (char& c : option) c = c == '_' ? '-' : c;
+  return option;
 }
 
 }  // namespace
