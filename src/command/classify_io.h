@@ -79,7 +79,7 @@ struct RowLayout {
   // Each column's header field as written, without its quotes ("Diameter (mm)").
   std::string headers[kMaxColumns] = {"jg", "jl"};
   int count = 2;
-  bool header = false;
+  bool header = false;  // read from a header line (not the default jg,jl)
   // ',' (with a decimal point), or ';' or a tab (with a decimal point or comma).
   char separator = ',';
   // At least one column of fluids: each row carries fluids of its own.
