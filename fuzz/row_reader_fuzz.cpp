@@ -1,9 +1,11 @@
 // libFuzzer target of the row reader of regmap24-classify: the input bytes are a file of
 // rows, read line by line through the command's LineReader (from a memory file), the first
-// line that is not blank or a comment taken as a header when it looks like one, the others
-// parsed with its columns. Checked for every input:
+// line that is not blank or a comment taken as a header when it looks like one (its
+// separator, ',' ';' or a tab, found from it), the others parsed with its columns. Checked
+// for every input:
 //   - reading ends, with no more lines than the input has line feeds plus one;
-//   - a usable header names jg and jl, each column once, at most every column kind;
+//   - a usable header names jg and jl, each known column once, at most kMaxColumns columns,
+//     a unit factor finite and above 0 for each;
 //   - a point has a finite number in each column of the layout, both velocities above 0,
 //     and its fluids are the base fluids with exactly its fluid columns put in;
 //   - a bad row says what is wrong; blank lines and comments hold no values.
@@ -27,10 +29,12 @@ namespace {
 }
 
 void check_layout(const regmap::RowLayout& layout) {
-  if (layout.count < 2 || layout.count > regmap::kColumnKinds) fail("a layout of no sensible size");
+  if (layout.count < 2 || layout.count > regmap::kMaxColumns) fail("a layout of no sensible size");
   bool seen[regmap::kColumnKinds] = {};
   for (int k = 0; k < layout.count; ++k) {
     const int c = static_cast<int>(layout.columns[k]);
+    if (!(std::isfinite(layout.factor[k]) && layout.factor[k] > 0)) fail("a unit factor not finite and above 0");
+    if (layout.columns[k] == regmap::Column::Other) continue;
     if (c < 0 || c >= regmap::kColumnKinds) fail("a column of no known kind");
     if (seen[c]) fail("a column named twice");
     seen[c] = true;
@@ -42,8 +46,10 @@ void check_layout(const regmap::RowLayout& layout) {
 
 void check_point(const regmap::Row& row, const regmap::RowLayout& layout) {
   for (int k = 0; k < layout.count; ++k) {
+    if (layout.columns[k] == regmap::Column::Other) continue;
     if (!std::isfinite(row.value[static_cast<int>(layout.columns[k])])) fail("a point with a value not finite");
   }
+  if (row.echo_length > regmap::kEchoCapacity) fail("an echo beyond its buffer");
   if (!(row.jg() > 0) || !(row.jl() > 0)) fail("a point with a velocity not above 0");
   const regmap::Fluids base;
   const regmap::Fluids f = regmap::row_fluids(base, layout, row);
@@ -79,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (reader.next(line, too_long)) {
     if (++lines > feeds + 1) fail("more lines than the input holds");
     if (too_long) continue;
+    if (first) layout.separator = regmap::detect_separator(line);
     const regmap::Row row = regmap::parse_row(line, layout);
     if (row.kind == regmap::RowKind::Blank || row.kind == regmap::RowKind::Comment) {
       if (row.jg() != 0 || row.jl() != 0) fail("a blank line or comment with values");
@@ -100,6 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check_point(row, layout);
     } else if (row.kind != regmap::RowKind::Bad || row.problem[0] == 0) {
       fail("a row that is neither a point nor a bad row with its problem");
+    } else if (regmap::row_problem(row).empty()) {
+      fail("a bad row without a message");
     }
   }
   close(fd);

@@ -86,6 +86,9 @@ std::vector<std::string> fields_of(const std::string& line, char sep = ',') {
   }
 }
 
+// A row or header of rows mode without its last column, the message.
+std::string without_message(const std::string& line) { return line.substr(0, line.rfind(',')); }
+
 double number(const std::string& text) {
   double v = std::nan("");
   std::from_chars(text.data(), text.data() + text.size(), v);
@@ -93,13 +96,16 @@ double number(const std::string& text) {
 }
 
 constexpr const char* kHeader = "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law";
+// Rows mode ends each row with the message of a bad row (empty for a point).
+constexpr const char* kRowsHeader = "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law,message";
 
 // Each CSV row holds the library's classification of its point, every number in a text
 // that reads back to the very double.
 void expect_rows_match_library(const std::vector<std::string>& rows, const Fluids& fluids) {
   for (const std::string& row : rows) {
     const std::vector<std::string> f = fields_of(row);
-    ASSERT_EQ(f.size(), 11u) << row;
+    // The grid's CSV, or a row of rows mode with its empty message.
+    ASSERT_TRUE(f.size() == 11u || (f.size() == 12u && f[11].empty())) << row;
     const Classification c = classify(fluids, number(f[0]), number(f[1]));
     ASSERT_EQ(c.status, ClassificationStatus::Ok) << row;
     EXPECT_EQ(f[2], regime_code(c.regime)) << row;
@@ -121,7 +127,7 @@ TEST_F(ClassifyCommand, RowsWithHeaderCommentsAndCrLf) {
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> lines = lines_of(r.out);
   ASSERT_EQ(lines.size(), 6u) << r.out;
-  EXPECT_EQ(lines[0], kHeader);
+  EXPECT_EQ(lines[0], kRowsHeader);
   EXPECT_EQ(lines[1].substr(0, 13), "0.1,0.01,SS,0");
   EXPECT_EQ(fields_of(lines[2])[2], "SW");
   EXPECT_EQ(fields_of(lines[3])[2], "I");
@@ -134,27 +140,41 @@ TEST_F(ClassifyCommand, BadRowsAreNamedAndTheOthersStillClassified) {
   struct Bad {
     const char* row;
     const char* problem;
+    const char* velocities;  // the velocities of the output row: those read
   };
   const Bad bad[] = {
-      {"abc,1", "jg is not a number"},       {"1", "expected two values"},
-      {"1,2,3", "expected two values"},      {"-1,2", "jg must be above 0"},
-      {"1,0", "jl must be above 0"},         {"1,-0.5", "jl must be above 0"},
-      {"inf,1", "jg is not a finite number"}, {"1,nan", "jl is not a finite number"},
-      {"1e999,1", "jg is not a finite number"}, {"1,0.1x", "jl is not a number"},
-      {",1", "jg is not a number"},          {"jg,jl", "a header is allowed only on the first row"},
+      {"abc,1", "jg = abc is not a number", ",1"},
+      {"1", "expected two values", "1,"},
+      {"1,2,3", "expected two values", ","},
+      {"-1,2", "jg = -1 must be above 0", ",2"},
+      {"1,0", "jl = 0 must be above 0", "1,"},
+      {"1,-0.5", "jl = -0.5 must be above 0", "1,"},
+      {"inf,1", "jg = inf is not a finite number", ",1"},
+      {"1,nan", "jl = nan is not a finite number", "1,"},
+      {"1e999,1", "jg = 1e999 is not a finite number", ",1"},
+      {"1,0.1x", "jl = 0.1x is not a number", "1,"},
+      {",1", "jg is not a number", ",1"},
+      {"jg,jl", "a header is allowed only on the first row", ","},
   };
   std::string input = "jg,jl\n1,1\n";
   for (const Bad& b : bad) input += std::string(b.row) + "\n0.1,10\n";
   const CommandRun r = run({}, input);
   EXPECT_EQ(r.status, 2);
+  // Every input row has its output row: a bad one NONE with its message.
   const std::vector<std::string> out = lines_of(r.out);
-  ASSERT_EQ(out.size(), 2 + std::size(bad)) << r.out;
-  for (std::size_t i = 2; i < out.size(); ++i) EXPECT_EQ(out[i].substr(0, 10), "0.1,10,DB,");
+  ASSERT_EQ(out.size(), 2 + 2 * std::size(bad)) << r.out;
   const std::vector<std::string> err = lines_of(r.err);
   ASSERT_EQ(err.size(), std::size(bad)) << r.err;
   for (std::size_t i = 0; i < std::size(bad); ++i) {
     const std::string line = "line " + std::to_string(3 + 2 * i) + ": ";
     EXPECT_NE(err[i].find(line + bad[i].problem), std::string::npos) << err[i] << " for " << bad[i].row;
+    const std::vector<std::string> f = fields_of(out[2 + 2 * i]);
+    ASSERT_EQ(f.size(), 12u) << out[2 + 2 * i];
+    EXPECT_EQ(f[0] + "," + f[1], bad[i].velocities) << bad[i].row;
+    EXPECT_EQ(f[2], "NONE") << bad[i].row;
+    for (int k = 3; k < 11; ++k) EXPECT_EQ(f[k], "") << bad[i].row;
+    EXPECT_EQ(err[i].substr(err[i].find(line) + line.size()), f[11]) << bad[i].row;
+    EXPECT_EQ(out[3 + 2 * i].substr(0, 10), "0.1,10,DB,");
   }
 }
 
@@ -163,9 +183,10 @@ TEST_F(ClassifyCommand, OverlongLineIsOneBadRow) {
   const CommandRun r = run({}, "1,1\n" + std::string(200000, '7') + "\n0.1,10\n");
   EXPECT_EQ(r.status, 2);
   const std::vector<std::string> out = lines_of(r.out);
-  ASSERT_EQ(out.size(), 3u) << r.out.substr(0, 200);
+  ASSERT_EQ(out.size(), 4u) << r.out.substr(0, 200);
   EXPECT_EQ(out[1].substr(0, 6), "1,1,I,");
-  EXPECT_EQ(out[2].substr(0, 10), "0.1,10,DB,");
+  EXPECT_EQ(out[2], ",,NONE,,,,,,,,,line too long");
+  EXPECT_EQ(out[3].substr(0, 10), "0.1,10,DB,");
   EXPECT_EQ(r.err, "regmap24-classify: line 2: line too long\n");
 }
 
@@ -179,7 +200,7 @@ TEST_F(ClassifyCommand, WorkerThreadsKeepTheOrder) {
   }
   const CommandRun one = run({"--threads", "1"}, input);
   EXPECT_EQ(one.status, 2);
-  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 5001);
+  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 5001 + 4);
   for (const char* threads : {"2", "3", "8"}) {
     const CommandRun many = run({"--threads", threads}, input);
     EXPECT_EQ(many.status, 2) << threads;
@@ -189,12 +210,13 @@ TEST_F(ClassifyCommand, WorkerThreadsKeepTheOrder) {
   EXPECT_EQ(run({"--threads", "0"}, input).status, 2);
 }
 
+// An input without a row writes the header, says so, and is no failure.
 TEST_F(ClassifyCommand, EmptyAndHeaderOnlyInputs) {
-  for (const char* input : {"", "jg,jl\n", "jg,jl", "# nothing\n\n", "JG , JL (m/s)\r\n"}) {
+  for (const char* input : {"", "jg,jl\n", "jg,jl", "# nothing\n\n", "JG , JL (m/s)\r\n", "\xEF\xBB\xBFjg;jl\r\n;\r\n"}) {
     const CommandRun r = run({}, input);
     EXPECT_EQ(r.status, 0) << input;
-    EXPECT_EQ(r.out, std::string(kHeader) + "\n") << input;
-    EXPECT_EQ(r.err, "") << input;
+    EXPECT_EQ(r.out, std::string(kRowsHeader) + "\n") << input;
+    EXPECT_EQ(r.err, "regmap24-classify: no rows\n") << input;
   }
 }
 
@@ -203,7 +225,7 @@ TEST_F(ClassifyCommand, PointWithoutEquilibrium) {
   EXPECT_EQ(r.status, 0);
   const std::vector<std::string> lines = lines_of(r.out);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], "100,1e-10,NONE,,,,,,,,");
+  EXPECT_EQ(lines[1], "100,1e-10,NONE,,,,,,,,,");
   EXPECT_EQ(fields_of(lines[2])[2], "SS");
 }
 
@@ -291,7 +313,7 @@ TEST_F(ClassifyCommand, BadOptionsAndFluidsGiveUsageAndStatus2) {
   };
   const Case cases[] = {
       {{"--no-such-option"}, "Usage"},
-      {{"--gas-density", "light"}, "Usage"},
+      {{"--gas-density", "light"}, "--gas-density: 'light' is not a number"},
       {{"--gas-density"}, "Usage"},
       {{"--gas-density", "2000"}, "liquid"},
       {{"--diameter", "0"}, "diameter"},
@@ -357,7 +379,7 @@ void expect_field(const std::string& field, double value, const std::string& whe
 void expect_unified_rows_match_library(const std::vector<std::string>& rows, const Fluids& fluids) {
   for (const std::string& row : rows) {
     const std::vector<std::string> f = fields_of(row);
-    ASSERT_EQ(f.size(), 27u) << row;
+    ASSERT_TRUE(f.size() == 27u || (f.size() == 28u && f[27].empty())) << row;
     const Classification c = classify(fluids, number(f[0]), number(f[1]), Model::Barnea1987);
     ASSERT_EQ(c.status, ClassificationStatus::Ok) << row;
     EXPECT_EQ(f[2], regime_code(c.regime)) << row;
@@ -402,7 +424,7 @@ TEST_F(ClassifyCommand, UnifiedModelRows) {
     EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 7u) << r.out;
-    EXPECT_EQ(lines[0], kUnifiedHeader);
+    EXPECT_EQ(lines[0], std::string(kUnifiedHeader) + ",message");
     expect_unified_rows_match_library({lines.begin() + 1, lines.end()}, slope.fluids);
     for (std::size_t i = 0; i < slope.regimes.size(); ++i) {
       EXPECT_EQ(fields_of(lines[1 + i])[2], slope.regimes[i]) << lines[1 + i];
@@ -463,21 +485,28 @@ TEST_F(ClassifyCommand, UnifiedModelBadInput) {
       {{"--model", "TD1976"}, "--model: unknown model 'TD1976'"},
       {{"--model", ""}, "--model: unknown model ''"},
       {{"--model"}, "Usage"},
-      {{"--surface-tension", "0"}, "surface_tension: must be above 0"},
-      {{"--surface-tension", "-0.07", "--model", "barnea1987"}, "surface_tension: must be above 0"},
+      {{"--surface-tension", "0"}, "--surface-tension 0: must be above 0"},
+      {{"--surface-tension", "-0.07", "--model", "barnea1987"}, "--surface-tension -0.07: must be above 0"},
       {{"--surface-tension", "nan", "--model", "barnea1987"}, "--surface-tension: not a finite number"},
       {{"--surface-tension", "inf"}, "--surface-tension: not a finite number"},
       {{"--inclination", "90"}, "the unified model (Barnea 1987) takes any slope from -90 to 90"},
-      {{"--inclination", "-90", "--model", "td1976"}, "inclination_deg: must lie strictly between -90 and 90"},
-      {{"--inclination", "91", "--model", "barnea1987"}, "inclination_deg: must lie from -90 to 90 degrees"},
+      {{"--inclination", "-90", "--model", "td1976"}, "--inclination -90: must lie strictly between -90 and 90"},
+      {{"--inclination", "91", "--model", "barnea1987"}, "--inclination 91: must lie from -90 to 90 degrees"},
       {{"--grid", "--model", "x"}, "--model: unknown model 'x'"},
-      {{"--grid", "--model", "barnea1987", "--surface-tension", "0"}, "surface_tension: must be above 0"},
+      {{"--grid", "--model", "barnea1987", "--surface-tension", "0"}, "--surface-tension 0: must be above 0"},
+      // A value from a case file or a default is named as a quantity, with its source.
+      {{"--gas-density", "2000"}, "liquid density (default): must be above the gas density"},
+      {{"--diameter", "100mm", "--inclination", "90"}, "--inclination 90: must lie strictly"},
   };
   for (const Case& k : cases) {
     const CommandRun r = run(k.args, "1,1\n");
     EXPECT_EQ(r.status, 2) << k.args[0] << " " << k.says;
     EXPECT_EQ(r.out.find("1,1,"), std::string::npos) << k.says;
     EXPECT_NE(r.err.find(k.says), std::string::npos) << k.says << ": " << r.err;
+    // The messages name what the user wrote, never the library's field names.
+    for (const char* field : {"inclination_deg", "diameter_m", "surface_tension", "liquid_density"}) {
+      EXPECT_EQ(r.err.find(field), std::string::npos) << k.says << ": " << r.err;
+    }
   }
   // Vertical is a case of the unified model.
   const CommandRun vertical = run({"--inclination", "90", "--model", "barnea1987"}, "1,1\n");
@@ -590,7 +619,7 @@ TEST_F(ClassifyCommand, MemoryDoesNotGrowWithTheRows) {
     last.swap(line);
   }
   EXPECT_EQ(lines, kRows + 1);
-  EXPECT_EQ(fields_of(last).size(), 11u) << last;
+  EXPECT_EQ(fields_of(last).size(), 12u) << last;
 }
 
 // Output to a full disk: a message, status 1, and the command stops reading its input at
@@ -698,8 +727,8 @@ TEST_F(ClassifyCommand, PerRowColumnsGiveTheRunsWithThoseOptions) {
     ASSERT_EQ(mixed.status, 0) << mixed.err;
     const std::vector<std::string> out = lines_of(mixed.out);
     ASSERT_EQ(out.size(), 1 + std::size(rows));
-    EXPECT_EQ(out[0], lines_of(run(args, "").out).at(0) +
-                          ",inclination,diameter,gas_density,liquid_density,gas_viscosity,surface_tension");
+    EXPECT_EQ(out[0], without_message(lines_of(run(args, "").out).at(0)) +
+                          ",inclination,diameter,gas_density,liquid_density,gas_viscosity,surface_tension,message");
     for (std::size_t i = 0; i < std::size(rows); ++i) {
       const std::vector<std::string> f = fields_of(rows[i]);
       std::vector<std::string> one_args = args;
@@ -709,8 +738,8 @@ TEST_F(ClassifyCommand, PerRowColumnsGiveTheRunsWithThoseOptions) {
       }
       const CommandRun one = run(one_args, f[1] + "," + f[3] + "\n");
       ASSERT_EQ(one.status, 0) << one.err;
-      const std::string expected = lines_of(one.out).at(1) + "," + f[0] + "," + f[2] + "," + f[4] + "," + f[5] + "," +
-                                   f[6] + "," + f[7];
+      const std::string expected = without_message(lines_of(one.out).at(1)) + "," + f[0] + "," + f[2] + "," + f[4] +
+                                   "," + f[5] + "," + f[6] + "," + f[7] + ",";
       const std::vector<std::string> got = fields_of(out[1 + i]), want = fields_of(expected);
       ASSERT_EQ(got.size(), want.size()) << out[1 + i];
       for (std::size_t k = 0; k < got.size(); ++k) {
@@ -724,20 +753,20 @@ TEST_F(ClassifyCommand, PerRowColumnsGiveTheRunsWithThoseOptions) {
 // The fluid columns come back as the input spells them (no number is formatted again),
 // and a row whose columns are too long to keep as text comes back from its values.
 TEST_F(ClassifyCommand, FluidColumnsComeBackAsTheInputSpellsThem) {
-  const std::string long_density = "1.2" + std::string(200, '0');
+  const std::string long_density = "1.2" + std::string(400, '0');
   const CommandRun r = run({}, "jg,jl,gas_density,diameter\n1,0.1, +1.20 ,5e-2\n1,0.1," + long_density + ",0.05\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> out = lines_of(r.out);
   ASSERT_EQ(out.size(), 3u);
   const std::vector<std::string> spelled = fields_of(out[1]), formatted = fields_of(out[2]);
-  ASSERT_GE(spelled.size(), 2u);
-  EXPECT_EQ(spelled[spelled.size() - 2], "+1.20");
-  EXPECT_EQ(spelled.back(), "5e-2");
-  EXPECT_EQ(formatted[formatted.size() - 2], "1.2");
-  EXPECT_EQ(formatted.back(), "0.05");
+  ASSERT_GE(spelled.size(), 3u);
+  EXPECT_EQ(spelled[spelled.size() - 3], "+1.20");
+  EXPECT_EQ(spelled[spelled.size() - 2], "5e-2");
+  EXPECT_EQ(formatted[formatted.size() - 3], "1.2");
+  EXPECT_EQ(formatted[formatted.size() - 2], "0.05");
   // The classification columns of both rows are those of the same fluids.
-  EXPECT_EQ(std::vector<std::string>(spelled.begin(), spelled.end() - 2),
-            std::vector<std::string>(formatted.begin(), formatted.end() - 2));
+  EXPECT_EQ(std::vector<std::string>(spelled.begin(), spelled.end() - 3),
+            std::vector<std::string>(formatted.begin(), formatted.end() - 3));
 }
 
 // Bad rows of a file with fluid columns: each is named by its line and field on standard
@@ -750,14 +779,14 @@ TEST_F(ClassifyCommand, BadPerRowValuesAreNamedByLineAndField) {
   };
   const Bad bad[] = {
       {"1,0.1,,0.05", "liquid_density is missing"},
-      {"1,0.1,0.5,0.05", "liquid_density: must be above the gas density"},
-      {"1,0.1,heavy,0.05", "liquid_density is not a number"},
+      {"1,0.1,0.5,0.05", "liquid_density = 0.5: must be above the gas density"},
+      {"1,0.1,heavy,0.05", "liquid_density = heavy is not a number"},
       {"1,0.1,1000", "diameter is missing (fewer values than the columns of the header)"},
-      {"1,0.1,1000,0.05,7", "more values than the columns of the header"},
-      {"1,0.1,1000,0", "diameter: must be above 0"},
-      {"1,0.1,1000,inf", "diameter is not a finite number"},
-      {"1,-0.1,1000,0.05", "jl must be above 0"},
-      {"x,0.1,1000,0.05", "jg is not a number"},
+      {"1,0.1,1000,0.05,7", "more values than the columns of the header (a decimal comma needs ';' between the values)"},
+      {"1,0.1,1000,0", "diameter = 0: must be above 0"},
+      {"1,0.1,1000,inf", "diameter = inf is not a finite number"},
+      {"1,-0.1,1000,0.05", "jl = -0.1 must be above 0"},
+      {"x,0.1,1000,0.05", "jg = x is not a number"},
       {"jg,jl,liquid_density,diameter", "a header is allowed only on the first row"},
   };
   std::string input = "jg,jl,liquid_density,diameter\n0.1,10,1000,0.05\n";
@@ -765,28 +794,42 @@ TEST_F(ClassifyCommand, BadPerRowValuesAreNamedByLineAndField) {
   const CommandRun r = run({"--gas-density", "1.2"}, input);
   EXPECT_EQ(r.status, 2);
   const std::vector<std::string> out = lines_of(r.out);
-  ASSERT_EQ(out.size(), 2 + std::size(bad)) << r.out;
-  for (std::size_t i = 1; i < out.size(); ++i) EXPECT_EQ(out[i].substr(0, 10), "0.1,10,DB,") << out[i];
+  ASSERT_EQ(out.size(), 2 + 2 * std::size(bad)) << r.out;
+  for (std::size_t i = 1; i < out.size(); i += 2) EXPECT_EQ(out[i].substr(0, 10), "0.1,10,DB,") << out[i];
   const std::vector<std::string> err = lines_of(r.err);
   ASSERT_EQ(err.size(), std::size(bad)) << r.err;
   for (std::size_t i = 0; i < std::size(bad); ++i) {
     const std::string expected = "regmap24-classify: line " + std::to_string(3 + 2 * i) + ": " + bad[i].says;
     EXPECT_EQ(err[i], expected) << bad[i].row;
+    // The output row of the bad line: no regime, the message at its end.
+    const std::string& row = out[2 + 2 * i];
+    EXPECT_NE(row.find(",NONE,"), std::string::npos) << row;
+    EXPECT_EQ(row.substr(row.size() - std::string(bad[i].says).size()), bad[i].says) << row;
   }
+  // A refusal of a value that no column gives names its option; a column in another unit
+  // is named with the value in the unit of its header.
+  const CommandRun option = run({"--liquid-density", "900"}, "jg;jl;Gas density;Diameter (mm)\n1;1;950;50\n1;1;1,2;-3\n");
+  EXPECT_EQ(option.status, 2);
+  EXPECT_EQ(option.err,
+            "regmap24-classify: line 2: --liquid-density: must be above the gas density\n"
+            "regmap24-classify: line 3: Diameter = -3: must be above 0\n");
 }
 
-// A header that cannot be used ends the command before any output: an unknown column is
-// named, as is a repeated one or a missing velocity. Columns beyond jg,jl need a header.
+// A header that cannot be used ends the command before any output: a repeated column, a
+// missing velocity, a unit not of the column's quantity. Columns beyond jg,jl need a header.
 TEST_F(ClassifyCommand, HeaderErrorsAreNamed) {
   struct Case {
     const char* input;
     const char* says;
   };
   const Case cases[] = {
-      {"jg,jl,viscosity\n1,1,1\n", "line 1: unknown column \"viscosity\" in the header"},
       {"# comment\n\njg,jg,jl\n1,1,1\n", "line 3: column jg named twice in the header"},
+      {"jg,Jg (ft/s),jl\n1,1,1\n", "line 1: column jg named twice in the header"},
       {"jg,diameter\n1,0.05\n", "line 1: the header has no column jl"},
-      {"Diameter (m),JL (m/s),JG (m/s),\n1,1,1\n", "line 1: unknown column \"\" in the header"},
+      {"jg;diameter\n1;0,05\n", "line 1: the header has no column jl"},
+      {"jg,jl,Diameter (furlong)\n1,1,1\n",
+       "line 1: column \"Diameter (furlong)\": unknown unit 'furlong' for a length (m, mm, cm, in)"},
+      {"jg (m/s),jl [kg/m3]\n1,1\n", "unknown unit 'kg/m3' for a velocity (m/s, ft/s)"},
   };
   for (const Case& k : cases) {
     const CommandRun r = run({}, k.input);
@@ -794,10 +837,6 @@ TEST_F(ClassifyCommand, HeaderErrorsAreNamed) {
     EXPECT_EQ(r.out, "") << k.input;
     EXPECT_NE(r.err.find(k.says), std::string::npos) << k.input << ": " << r.err;
   }
-  const CommandRun units = run({}, "Diameter (m),JL (m/s),JG (m/s)\n0.1,1,1\n");
-  EXPECT_EQ(units.status, 0) << units.err;
-  EXPECT_EQ(units.out, run({"--diameter", "0.1"}, "1,1\n").out.substr(0, std::string(kHeader).size()) +
-                           ",diameter\n" + lines_of(run({"--diameter", "0.1"}, "1,1\n").out)[1] + ",0.1\n");
   const CommandRun no_header = run({}, "1,1,0.05\n");
   EXPECT_EQ(no_header.status, 2);
   EXPECT_NE(no_header.err.find("line 1: expected two values"), std::string::npos) << no_header.err;
@@ -810,12 +849,12 @@ TEST_F(ClassifyCommand, MarginsAreTheLibrarysMargins) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> out = lines_of(r.out);
   ASSERT_EQ(out.size(), 5u);
-  EXPECT_EQ(out[0], std::string(kHeader) + ",jl_up,jl_down,jg_up,jg_down");
-  EXPECT_EQ(out[3], "100,1e-10,NONE,,,,,,,,,,,,");
+  EXPECT_EQ(out[0], std::string(kHeader) + ",jl_up,jl_down,jg_up,jg_down,message");
+  EXPECT_EQ(out[3], "100,1e-10,NONE,,,,,,,,,,,,,");
   const Classifier c(inclined_fluids(10));
   for (int i : {1, 2, 4}) {
     const std::vector<std::string> f = fields_of(out[i]);
-    ASSERT_EQ(f.size(), 15u) << out[i];
+    ASSERT_EQ(f.size(), 16u) << out[i];
     const Margins m = margins(c, number(f[0]), number(f[1]));
     const double expected[] = {m.jl_up, m.jl_down, m.jg_up, m.jg_down};
     for (int k = 0; k < 4; ++k) {
@@ -830,7 +869,7 @@ TEST_F(ClassifyCommand, MarginsAreTheLibrarysMargins) {
   ASSERT_EQ(per_row.status, 0) << per_row.err;
   const std::vector<std::string> rows = lines_of(per_row.out);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(fields_of(rows[1]).size(), 16u);
+  EXPECT_EQ(fields_of(rows[1]).size(), 17u);
   // The row of the first run with the echoed inclination between classification and margins.
   std::vector<std::string> expected = fields_of(out[1]);
   expected.insert(expected.begin() + 11, "10");
@@ -841,6 +880,158 @@ TEST_F(ClassifyCommand, MarginsAreTheLibrarysMargins) {
   const CommandRun grid = run({"--grid", "--margins"});
   EXPECT_EQ(grid.status, 2);
   EXPECT_NE(grid.err.find("--margins is an option of rows mode"), std::string::npos) << grid.err;
+}
+
+// ---------------------------------------------------------------- spreadsheet exports
+
+// The first 11 columns of each row (the classification of the 1976 model).
+std::vector<std::string> classification_columns(const std::string& out) {
+  std::vector<std::string> rows;
+  for (const std::string& line : lines_of(out)) {
+    std::size_t at = 0;
+    for (int k = 0; k < 11 && at != std::string::npos; ++k) at = line.find(',', at + 1);
+    rows.push_back(line.substr(0, at));
+  }
+  return rows;
+}
+
+std::string shortest(double v) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+}
+
+// Files as spreadsheets export them (tests/data/spreadsheets), each with the output and the
+// messages it must give: the CSV of a comma-and-point locale with an ID and a comment
+// column, of a semicolon-and-decimal-comma locale with units in the header, quoted fields
+// (a comma and doubled quotes inside), Excel's "CSV UTF-8" (byte-order mark, CR LF),
+// tab-separated text, units other than the library's, natural column names, refused rows
+// kept in place with their ID and message, a decimal comma in a comma file (refused, never
+// read as 0), an empty file and a header without rows. The five points of the exports are
+// the same operating points: their classification is that of the plain jg,jl rows.
+TEST_F(ClassifyCommand, SpreadsheetExports) {
+  struct Export {
+    const char* file;
+    int status;
+    bool same_points;  // the five points of the plain rows below, with the default fluids
+  };
+  const Export exports[] = {
+      {"comma_point", 0, true},     {"semicolon_comma", 0, true},
+      {"quoted", 0, true},          {"excel_bom_crlf", 0, true},
+      {"crlf_tabs", 0, true},       {"natural_names", 0, true},
+      {"units", 0, false},          {"ids_refused", 2, false},
+      {"decimal_comma_in_comma_file", 2, false},
+      {"empty", 0, false},          {"header_only", 0, false},
+  };
+  const std::string dir = std::string(REGMAP24_SOURCE_DIR) + "/tests/data/spreadsheets/";
+  const std::vector<std::string> plain =
+      classification_columns(run({}, "jg,jl\n0.1,0.01\n8,0.01\n1,1\n100,0.01\n0.1,10\n").out);
+  ASSERT_EQ(plain.size(), 6u);
+  EXPECT_EQ(fields_of(plain[1])[2] + fields_of(plain[2])[2] + fields_of(plain[3])[2] + fields_of(plain[4])[2] +
+                fields_of(plain[5])[2],
+            "SSSWIADB");
+  for (const Export& e : exports) {
+    const CommandRun r = run_file({}, dir + e.file + ".csv");
+    EXPECT_EQ(r.status, e.status) << e.file << ": " << r.err;
+    EXPECT_EQ(r.out, read_file(dir + e.file + ".out")) << e.file;
+    EXPECT_EQ(r.err, read_file(dir + e.file + ".err")) << e.file;
+    if (e.same_points) {
+      EXPECT_EQ(classification_columns(r.out), plain) << e.file;
+    }
+  }
+
+  // The export in ft/s, in, cP, mN/m and lb/ft3 is the plain input in the library's units.
+  const double foot = 0.3048, pound_per_cubic_foot = 0.45359237 / (0.3048 * 0.3048 * 0.3048);
+  const double jg_ft[] = {1, 25, 3, 300, 0.5}, jl_ft[] = {0.05, 0.05, 3, 0.05, 30};
+  std::string rows = "jg,jl\n";
+  for (int i = 0; i < 5; ++i) rows += shortest(jg_ft[i] * foot) + "," + shortest(jl_ft[i] * foot) + "\n";
+  const CommandRun si = run({"--diameter", shortest(2 * 0.0254), "--liquid-viscosity", shortest(1 * 1e-3),
+                             "--surface-tension", shortest(72 * 1e-3), "--gas-density",
+                             shortest(0.075 * pound_per_cubic_foot)},
+                            rows);
+  ASSERT_EQ(si.status, 0) << si.err;
+  EXPECT_EQ(classification_columns(run_file({}, dir + "units.csv").out), classification_columns(si.out));
+
+  // Every refused row of the export keeps its place and its ID: row N of the output is
+  // row N of the input.
+  const std::vector<std::string> refused = lines_of(read_file(dir + "ids_refused.out"));
+  ASSERT_EQ(refused.size(), 6u);
+  const char* const ids[] = {"P1", "P2", "P3", "P4", "P5"};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(fields_of(refused[i])[11], ids[i - 1]) << refused[i];
+}
+
+// A value with its unit on an option is the bare value in the library's unit; a unit not
+// of the option's quantity is refused by name.
+TEST_F(ClassifyCommand, OptionsWithUnits) {
+  const std::string rows = "0.1,0.01\n8,0.01\n1,1\n100,0.01\n0.1,10\n";
+  struct Case {
+    std::vector<std::string> with_unit, bare;
+  };
+  const Case cases[] = {
+      {{"--diameter", "200mm"}, {"--diameter", shortest(200 * 1e-3)}},
+      {{"--diameter", "8in"}, {"--diameter", shortest(8 * 0.0254)}},
+      {{"--gas-density", "48kg/m3"}, {"--gas-density", "48"}},
+      {{"--liquid-viscosity", "50 cP"}, {"--liquid-viscosity", shortest(50 * 1e-3)}},
+      {{"--gas-viscosity", "18 uPa s"}, {"--gas-viscosity", shortest(18 * 1e-6)}},
+      {{"--surface-tension", "30dyn/cm", "--model", "barnea1987"},
+       {"--surface-tension", shortest(30 * 1e-3), "--model", "barnea1987"}},
+  };
+  for (const Case& c : cases) {
+    const CommandRun a = run(c.with_unit, rows), b = run(c.bare, rows);
+    EXPECT_EQ(a.status, 0) << c.with_unit[1] << ": " << a.err;
+    EXPECT_EQ(a.out, b.out) << c.with_unit[1];
+  }
+  const CommandRun grid = run({"--grid", "--jg-min", "1ft/s", "--jg-max", "10 ft/s", "--points-per-decade", "2"});
+  EXPECT_EQ(grid.out, run({"--grid", "--jg-min", "0.3048", "--jg-max", "3.048", "--points-per-decade", "2"}).out);
+  struct Wrong {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Wrong wrong[] = {
+      {{"--diameter", "200 ft/s"}, "--diameter: unknown unit 'ft/s' for a length (m, mm, cm, in)"},
+      {{"--gas-density", "48kg"}, "--gas-density: unknown unit 'kg' for a density"},
+      {{"--liquid-viscosity", "3 N/m"}, "--liquid-viscosity: unknown unit 'N/m' for a viscosity"},
+      {{"--grid", "--jl-max", "5 m"}, "--jl-max: unknown unit 'm' for a velocity"},
+  };
+  for (const Wrong& w : wrong) {
+    const CommandRun r = run(w.args, rows);
+    EXPECT_EQ(r.status, 2) << w.says;
+    EXPECT_EQ(r.out, "") << w.says;
+    EXPECT_NE(r.err.find(w.says), std::string::npos) << r.err;
+  }
+}
+
+// A value the model takes but that is probably a slip of unit: computed, and warned about
+// once on standard error with what was probably meant, for an option and for a column
+// (once per distinct text, not once per row); the status stays 0.
+TEST_F(ClassifyCommand, ImplausibleValuesAreWarnedAboutOnce) {
+  const CommandRun option = run({"--diameter", "200"}, "1,1\n2,1\n3,1\n");
+  EXPECT_EQ(option.status, 0) << option.err;
+  EXPECT_EQ(option.err, "regmap24-classify: warning: diameter 200 m: did you mean 200 mm? (--diameter 200mm)\n");
+  EXPECT_EQ(lines_of(option.out).size(), 4u);
+  const CommandRun column =
+      run({}, "jg;jl;Diameter;Liquid viscosity\n1;1;200;0,001\n2;1;200;0,001\n1;1;0,05;50\n3;1;200;0,001\n");
+  EXPECT_EQ(column.status, 0) << column.err;
+  EXPECT_EQ(column.err,
+            "regmap24-classify: warning: line 2: column \"Diameter\": diameter 200 m: did you mean 200 mm?\n"
+            "regmap24-classify: warning: line 4: column \"Liquid viscosity\": liquid viscosity 50 Pa s: did you "
+            "mean 50 cP?\n");
+  EXPECT_EQ(lines_of(column.out).size(), 5u);
+  // No warning for the defaults and for plausible columns.
+  EXPECT_EQ(run({"--diameter", "2m"}, "jg,jl,diameter\n1,1,0.1\n").err, "");
+}
+
+// --help shows each option as a person writes it: a word for the value, the default at the
+// end of its description, no "FLOAT=", "INT:INT" or "[1 - 64]".
+TEST_F(ClassifyCommand, HelpReadsAsWritten) {
+  const std::string help = run({"--help"}).out;
+  for (const char* line : {"  --diameter LENGTH ", "  --threads N ", "  --gas-density DENSITY ", "  --model NAME ",
+                           "  --jg-min VELOCITY ", "  --case FILE "}) {
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  }
+  EXPECT_NE(help.find("(default 0.05 m)"), std::string::npos);
+  for (const char* machine : {"FLOAT", "INT", "TEXT", "=", "[1 - 64]"}) {
+    EXPECT_EQ(help.find(machine), std::string::npos) << machine << " in\n" << help;
+  }
 }
 
 }  // namespace

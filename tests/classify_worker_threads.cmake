@@ -1,5 +1,6 @@
 # regmap24-classify with --threads 4 gives the same bytes as with --threads 1 on 3000 rows
-# (many chunks of the row pipeline, a bad row among them), and status 2 for the bad row.
+# (many chunks of the row pipeline, a bad row among them, written in its place), and status
+# 2 for the bad row.
 # Under ThreadSanitizer (TSAN_OPTIONS=halt_on_error=1) a data race ends the run with a
 # report on standard error, which fails the test.
 # Variables: CLASSIFY (the program), WORK_DIR.
@@ -26,8 +27,8 @@ foreach(threads 1 4)
 endforeach()
 string(REGEX MATCHALL "\n" lines "${out_1}")
 list(LENGTH lines count)
-if(NOT count EQUAL 3001)
-  message(FATAL_ERROR "--threads 1 wrote ${count} lines, expected 3001 (header and 3000 rows)")
+if(NOT count EQUAL 3002)
+  message(FATAL_ERROR "--threads 1 wrote ${count} lines, expected 3002 (header, 3000 rows and the bad row)")
 endif()
 if(NOT out_4 STREQUAL out_1)
   message(FATAL_ERROR "--threads 4 wrote other rows than --threads 1")

@@ -538,7 +538,7 @@ TEST_F(MapPicture, OptionsOfAnotherModeAndRefusedFluids) {
   }
   const CommandRun r = run({"--grid", "--png", "map.png", "--diameter", "0"}, system_path());
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("diameter_m"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--diameter 0: must be above 0"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists("map.png"));
   EXPECT_FALSE(temporary_left());
 }

@@ -49,7 +49,7 @@ foreach(path
     usr/share/man/man1/Regmap24.1 usr/share/man/man1/regmap24-classify.1
     usr/share/man/man1/regmap24-line.1
     usr/include/regmap24/regmap24.h usr/include/regmap24/region_map.h
-    usr/include/regmap24/run_files.h usr/include/regmap24/line.h
+    usr/include/regmap24/run_files.h usr/include/regmap24/line.h usr/include/regmap24/units.h
     usr/lib/cmake/regmap24/regmap24Config.cmake usr/lib/pkgconfig/regmap24.pc)
   string(REPLACE "." "\\." pattern "${path}")
   expect("${contents}" " \\./${pattern}\n" "contents")

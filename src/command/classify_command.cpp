@@ -22,6 +22,7 @@
 #include "command/map_picture.h"
 #include "command/row_input.h"
 #include "regmap24/regmap24.h"
+#include "regmap24/units.h"
 
 namespace regmap {
 
@@ -114,6 +115,51 @@ int classify_grid(const Classifier& classifier, const Window& w, double density,
   return finish(out, 0);
 }
 
+// The option lines of --help as a person writes them: "--diameter LENGTH", "--threads N",
+// the default at the end of the description ("(default 0.05 m)") rather than "FLOAT=0.05"
+// and "INT:INT in [1 - 64]".
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    if (!opt->get_option_text().empty()) return " " + opt->get_option_text();
+    if (opt->get_type_size() == 0 || opt->get_positional()) return "";
+    std::string type = opt->get_type_name();
+    type = type.substr(0, type.find(':'));
+    if (type == "TEXT") type = "FILE";
+    if (type == "FLOAT") type = "NUMBER";
+    if (type == "INT") type = "N";
+    return " " + type;
+  }
+  std::string make_option_desc(const CLI::Option* opt) const override {
+    std::string desc = opt->get_description();
+    if (!opt->get_default_str().empty()) desc += " (default " + opt->get_default_str() + ")";
+    return desc;
+  }
+};
+
+// A fluid or window option: its text as typed, the quantity it is read in, and the field
+// of the library it sets (for the model's refusals and warnings).
+struct QuantityOption {
+  CLI::Option* option;
+  const std::string* text;
+  Quantity quantity;
+  const char* field;
+};
+
+// The option of a field of Fluids refused by the model, with the value the user typed
+// ("--inclination 90"), or the field with its source where no option gave it.
+std::string named_refusal(const InputError::Refusal& r, const std::vector<QuantityOption>& options,
+                          const std::string& case_path) {
+  for (const QuantityOption& q : options) {
+    if (r.field == q.field && q.option->count() > 0) return q.option->get_name() + " " + *q.text + ": " + r.reason;
+  }
+  std::string name = r.field;
+  if (name == "diameter_m") name = "diameter";
+  if (name == "inclination_deg") name = "inclination";
+  for (char& c : name) c = c == '_' ? ' ' : c;
+  return name + (case_path.empty() ? " (default)" : " (from " + case_path + ")") + ": " + r.reason;
+}
+
 }  // namespace
 
 int run_classify_command(int argc, char** argv) {
@@ -124,13 +170,17 @@ int run_classify_command(int argc, char** argv) {
       "--model barnea1987, of the unified model of Barnea (1987), at any slope from -90 to "
       "90 degrees (also B, bubble, upward).\n"
       "Rows mode (default): reads jg,jl rows (superficial velocities, m/s; CSV, optional "
-      "header jg,jl, '#' comments) from FILE or standard input and writes CSV: "
-      "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law (NONE where the momentum "
+      "header jg,jl, '#' comments), or a spreadsheet's CSV (separated by ';' with decimal commas, "
+      "or by commas or tabs; quoted fields; a byte-order mark), from FILE or standard input and "
+      "writes CSV: jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law (NONE where the momentum "
       "balance has no root); barnea1987 adds decided_by and the quantities of its steps "
       "(empty where not evaluated). A header may name more columns, in any order, each "
       "overriding its option for the row: gas_density, liquid_density (kg/m3), gas_viscosity, "
       "liquid_viscosity (Pa s), diameter (m), inclination (degrees, positive downward), "
-      "surface_tension (N/m); the output repeats them after the classification.\n"
+      "surface_tension (N/m), also in words (\"Gas density\") and with a unit (\"Diameter (mm)\"); "
+      "other columns (an ID) pass through. The output repeats the input's columns after the "
+      "classification, then a message column: every input row has its output row, a bad one "
+      "NONE with its reason.\n"
       "Grid mode (--grid): classifies a logarithmic grid of the map window (the map menu's, "
       "or of --plp FILE) and writes \"jg jl code\" lines for gnuplot.",
       kName};
@@ -138,24 +188,36 @@ int run_classify_command(int argc, char** argv) {
 
   Fluids fluids;
   std::string case_path;
-  CLI::Option* case_opt = app.add_option(
-      "--case", case_path,
-      "Read the fluids from a Regmap24.cas file, and the model when it names one (options given too override it)");
-  double rho_g = fluids.gas_density, rho_l = fluids.liquid_density, mu_g = fluids.gas_viscosity,
-         mu_l = fluids.liquid_viscosity, diameter = fluids.diameter_m, incl = fluids.inclination_deg;
-  CLI::Option* o_rho_g = app.add_option("--gas-density", rho_g, "Gas density, kg/m3")->capture_default_str();
-  CLI::Option* o_rho_l = app.add_option("--liquid-density", rho_l, "Liquid density, kg/m3")->capture_default_str();
-  CLI::Option* o_mu_g = app.add_option("--gas-viscosity", mu_g, "Gas dynamic viscosity, Pa s")->capture_default_str();
-  CLI::Option* o_mu_l = app.add_option("--liquid-viscosity", mu_l, "Liquid dynamic viscosity, Pa s")->capture_default_str();
-  CLI::Option* o_d = app.add_option("--diameter", diameter, "Pipe diameter, m")->capture_default_str();
-  CLI::Option* o_incl = app.add_option("--inclination", incl, "Inclination, degrees, positive for downward flow")->capture_default_str();
-  double sigma = fluids.surface_tension;
+  CLI::Option* case_opt = app.add_option("--case", case_path, "Read the fluids from a Regmap24.cas file, and the model when it names one (options given too override it)");
+  // The fluid options: a number in the library's unit, or a number with its unit.
+  std::string rho_g, rho_l, mu_g, mu_l, diameter, incl, sigma;
+  CLI::Option* o_rho_g = app.add_option("--gas-density", rho_g, "Gas density: kg/m3, or with its unit (48kg/m3, 3lb/ft3, g/cm3)")
+                             ->type_name("DENSITY")
+                             ->default_str("1.2 kg/m3");
+  CLI::Option* o_rho_l = app.add_option("--liquid-density", rho_l, "Liquid density: kg/m3, or with its unit (lb/ft3, g/cm3)")
+                             ->type_name("DENSITY")
+                             ->default_str("1000 kg/m3");
+  CLI::Option* o_mu_g = app.add_option("--gas-viscosity", mu_g, "Gas dynamic viscosity: Pa s, or with its unit (cP, mPa s, uPa s)")
+                            ->type_name("VISCOSITY")
+                            ->default_str("1.812e-5 Pa s");
+  CLI::Option* o_mu_l = app.add_option("--liquid-viscosity", mu_l, "Liquid dynamic viscosity: Pa s, or with its unit (1cP, mPa s)")
+                            ->type_name("VISCOSITY")
+                            ->default_str("0.001 Pa s");
+  CLI::Option* o_d = app.add_option("--diameter", diameter, "Pipe diameter: m, or with its unit (200mm, 8in, cm)")
+                         ->type_name("LENGTH")
+                         ->default_str("0.05 m");
+  CLI::Option* o_incl = app.add_option("--inclination", incl, "Inclination, degrees, positive for downward flow")
+                            ->type_name("DEGREES")
+                            ->default_str("0 degrees");
   CLI::Option* o_sigma =
-      app.add_option("--surface-tension", sigma, "Surface tension, N/m (used by the unified model)")->capture_default_str();
+      app.add_option("--surface-tension", sigma, "Surface tension: N/m, or with its unit (72mN/m, dyn/cm); used by the unified model")
+          ->type_name("TENSION")
+          ->default_str("0.072 N/m");
   std::string model_name = "td1976";
   CLI::Option* o_model = app.add_option("--model", model_name,
                  "Flow-pattern model: td1976 (Taitel & Dukler 1976, the map of Regmap24) or barnea1987 "
                  "(Barnea's unified model, any slope)")
+      ->type_name("NAME")
       ->capture_default_str();
 
   std::string input = "-";
@@ -164,13 +226,18 @@ int run_classify_command(int argc, char** argv) {
   bool grid = false, csv = false;
   std::string plp_path;
   Window window;
+  std::string jg_min, jg_max, jl_min, jl_max;
   double density = 20;
   app.add_flag("--grid", grid, "Classify a logarithmic grid of the window instead of reading rows");
   CLI::Option* o_plp = app.add_option("--plp", plp_path, "Grid mode: the window from a Regmap24.plp file");
-  CLI::Option* o_jg_min = app.add_option("--jg-min", window.jg_min, "Grid mode: least jg, m/s")->capture_default_str();
-  CLI::Option* o_jg_max = app.add_option("--jg-max", window.jg_max, "Grid mode: greatest jg, m/s")->capture_default_str();
-  CLI::Option* o_jl_min = app.add_option("--jl-min", window.jl_min, "Grid mode: least jl, m/s")->capture_default_str();
-  CLI::Option* o_jl_max = app.add_option("--jl-max", window.jl_max, "Grid mode: greatest jl, m/s")->capture_default_str();
+  CLI::Option* o_jg_min =
+      app.add_option("--jg-min", jg_min, "Grid mode: least jg, m/s or ft/s")->type_name("VELOCITY")->default_str("0.005 m/s");
+  CLI::Option* o_jg_max =
+      app.add_option("--jg-max", jg_max, "Grid mode: greatest jg")->type_name("VELOCITY")->default_str("500 m/s");
+  CLI::Option* o_jl_min =
+      app.add_option("--jl-min", jl_min, "Grid mode: least jl")->type_name("VELOCITY")->default_str("0.005 m/s");
+  CLI::Option* o_jl_max =
+      app.add_option("--jl-max", jl_max, "Grid mode: greatest jl")->type_name("VELOCITY")->default_str("50 m/s");
   CLI::Option* o_density =
       app.add_option("--points-per-decade", density, "Grid mode: points per decade of each velocity")->capture_default_str();
   CLI::Option* o_csv = app.add_flag("--csv", csv, "Grid mode: write the CSV of rows mode for the grid points");
@@ -191,9 +258,9 @@ int run_classify_command(int argc, char** argv) {
       "(a script in the working directory is never used unless named here)");
   const unsigned cores = std::thread::hardware_concurrency();
   int threads = cores == 0 ? 1 : static_cast<int>(std::min(cores, 16u));
-  app.add_option("--threads", threads, "Worker threads (default: the processors, at most 16)")
-      ->capture_default_str()
+  app.add_option("--threads", threads, "Worker threads, 1 to 64 (default: the processors, at most 16)")
       ->check(CLI::Range(1, 64));
+  app.formatter(std::make_shared<HelpFormatter>());
 
   try {
     app.parse(argc, argv);
@@ -209,19 +276,42 @@ int run_classify_command(int argc, char** argv) {
     return kBadInput;
   }
 
-  // A number option must be finite; "nan" and "inf" are read as numbers, but no window,
-  // fluid or grid can use them.
-  const std::pair<CLI::Option*, const double*> numbers[] = {
-      {o_rho_g, &rho_g},         {o_rho_l, &rho_l},         {o_mu_g, &mu_g},
-      {o_mu_l, &mu_l},           {o_d, &diameter},          {o_incl, &incl},
-      {o_sigma, &sigma},
-      {o_jg_min, &window.jg_min}, {o_jg_max, &window.jg_max}, {o_jl_min, &window.jl_min},
-      {o_jl_max, &window.jl_max}, {o_density, &density}};
-  for (const auto& [option, value] : numbers) {
-    if (option->count() > 0 && !std::isfinite(*value)) {
-      error_line(option->get_name() + ": not a finite number");
+  // The fluid and window options, each read in its unit; a value that is not a finite
+  // number, or a unit not of its quantity, is named with the option.
+  const std::vector<QuantityOption> quantities = {
+      {o_rho_g, &rho_g, Quantity::Density, "gas_density"},
+      {o_rho_l, &rho_l, Quantity::Density, "liquid_density"},
+      {o_mu_g, &mu_g, Quantity::Viscosity, "gas_viscosity"},
+      {o_mu_l, &mu_l, Quantity::Viscosity, "liquid_viscosity"},
+      {o_d, &diameter, Quantity::Length, "diameter_m"},
+      {o_incl, &incl, Quantity::Angle, "inclination_deg"},
+      {o_sigma, &sigma, Quantity::SurfaceTension, "surface_tension"},
+      {o_jg_min, &jg_min, Quantity::Velocity, "jg_min"},
+      {o_jg_max, &jg_max, Quantity::Velocity, "jg_max"},
+      {o_jl_min, &jl_min, Quantity::Velocity, "jl_min"},
+      {o_jl_max, &jl_max, Quantity::Velocity, "jl_max"}};
+  Fluids typed;  // the fluid options' values, put over the case file's below
+  double typed_window[4] = {};
+  for (std::size_t k = 0; k < quantities.size(); ++k) {
+    const QuantityOption& q = quantities[k];
+    if (q.option->count() == 0) continue;
+    try {
+      const double v = parse_quantity(*q.text, q.quantity);
+      if (k < 7) {
+        double* fields[] = {&typed.gas_density, &typed.liquid_density, &typed.gas_viscosity, &typed.liquid_viscosity,
+                            &typed.diameter_m, &typed.inclination_deg, &typed.surface_tension};
+        *fields[k] = v;
+      } else {
+        typed_window[k - 7] = v;
+      }
+    } catch (const std::invalid_argument& e) {
+      error_line(q.option->get_name() + ": " + e.what());
       return kBadInput;
     }
+  }
+  if (o_density->count() > 0 && !std::isfinite(density)) {
+    error_line("--points-per-decade: not a finite number");
+    return kBadInput;
   }
   Model model = Model::TaitelDukler1976;
   if (model_name == "barnea1987") {
@@ -272,15 +362,40 @@ int run_classify_command(int argc, char** argv) {
       fluids = file.fluids;
       if (file.has_model && o_model->count() == 0) model = file.model;
     }
-    if (o_rho_g->count() > 0) fluids.gas_density = rho_g;
-    if (o_rho_l->count() > 0) fluids.liquid_density = rho_l;
-    if (o_mu_g->count() > 0) fluids.gas_viscosity = mu_g;
-    if (o_mu_l->count() > 0) fluids.liquid_viscosity = mu_l;
-    if (o_d->count() > 0) fluids.diameter_m = diameter;
-    if (o_incl->count() > 0) fluids.inclination_deg = incl;
-    if (o_sigma->count() > 0) fluids.surface_tension = sigma;
-    // Fluids that the model cannot use are refused before any row is read.
-    const Classifier classifier(fluids, model);
+    if (o_rho_g->count() > 0) fluids.gas_density = typed.gas_density;
+    if (o_rho_l->count() > 0) fluids.liquid_density = typed.liquid_density;
+    if (o_mu_g->count() > 0) fluids.gas_viscosity = typed.gas_viscosity;
+    if (o_mu_l->count() > 0) fluids.liquid_viscosity = typed.liquid_viscosity;
+    if (o_d->count() > 0) fluids.diameter_m = typed.diameter_m;
+    if (o_incl->count() > 0) fluids.inclination_deg = typed.inclination_deg;
+    if (o_sigma->count() > 0) fluids.surface_tension = typed.surface_tension;
+    window.jg_min = typed_window[0];
+    window.jg_max = typed_window[1];
+    window.jl_min = typed_window[2];
+    window.jl_max = typed_window[3];
+    // Fluids that the model cannot use are refused before any row is read, each refusal
+    // under the option the user wrote.
+    std::unique_ptr<Classifier> made;
+    try {
+      made = std::make_unique<Classifier>(fluids, model);
+    } catch (const InputError& e) {
+      for (const InputError::Refusal& r : e.refusals()) {
+        error_line(named_refusal(r, quantities, case_opt->count() > 0 ? case_path : ""));
+      }
+      return kBadInput;
+    }
+    const Classifier& classifier = *made;
+    // Values the model takes but that are probably a slip of unit: a warning each, with
+    // the value as it was probably meant.
+    for (const PlausibilityWarning& w : plausibility_warnings(fluids)) {
+      std::string text = "warning: " + w.text;
+      for (const QuantityOption& q : quantities) {
+        if (w.field == q.field && q.option->count() > 0 && !w.meant.empty()) {
+          text += " (" + q.option->get_name() + " " + (w.meant.find(' ') != std::string::npos ? "'" + w.meant + "'" : w.meant) + ")";
+        }
+      }
+      error_line(text);
+    }
 
     if (grid) {
       // The window of the map menu, or of a range file when one is named; options override.

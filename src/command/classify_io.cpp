@@ -42,6 +42,13 @@ bool LineReader::fill() {
 
 bool LineReader::next(std::string_view& line, bool& too_long) {
   too_long = false;
+  if (first_) {
+    // The UTF-8 byte-order mark of a spreadsheet's export is no part of the first line.
+    first_ = false;
+    while (end_ - begin_ < 3 && fill()) {
+    }
+    if (end_ - begin_ >= 3 && std::memcmp(buffer_ + begin_, "\xEF\xBB\xBF", 3) == 0) begin_ += 3;
+  }
   std::size_t scanned = begin_;
   for (;;) {
     const void* nl = std::memchr(buffer_ + scanned, '\n', end_ - scanned);
@@ -95,75 +102,200 @@ constexpr const char* kColumnNames[kColumnKinds] = {
     "jg", "jl", "gas_density", "liquid_density", "gas_viscosity", "liquid_viscosity", "diameter", "inclination",
     "surface_tension"};
 
-// The word at the start of a field: letters, digits and '_'.
-std::string_view leading_word(std::string_view field) {
-  std::size_t n = 0;
-  while (n < field.size() && (std::isalnum(static_cast<unsigned char>(field[n])) || field[n] == '_')) ++n;
-  return field.substr(0, n);
-}
+// The names a header may give a known column, normalized (letters in lower case, each run of
+// blanks, '_' and '-' as one '_'): the keyword names of the Python module, the same as
+// words, and the short names of the trade.
+struct Spelling {
+  const char* name;
+  Column column;
+};
+constexpr Spelling kSpellings[] = {
+    {"jg", Column::Jg},
+    {"j_g", Column::Jg},
+    {"usg", Column::Jg},
+    {"vsg", Column::Jg},
+    {"superficial_gas_velocity", Column::Jg},
+    {"gas_superficial_velocity", Column::Jg},
+    {"jl", Column::Jl},
+    {"j_l", Column::Jl},
+    {"usl", Column::Jl},
+    {"vsl", Column::Jl},
+    {"superficial_liquid_velocity", Column::Jl},
+    {"liquid_superficial_velocity", Column::Jl},
+    {"gas_density", Column::GasDensity},
+    {"rho_g", Column::GasDensity},
+    {"liquid_density", Column::LiquidDensity},
+    {"rho_l", Column::LiquidDensity},
+    {"gas_viscosity", Column::GasViscosity},
+    {"mu_g", Column::GasViscosity},
+    {"liquid_viscosity", Column::LiquidViscosity},
+    {"mu_l", Column::LiquidViscosity},
+    {"diameter", Column::Diameter},
+    {"diameter_m", Column::Diameter},
+    {"pipe_diameter", Column::Diameter},
+    {"inner_diameter", Column::Diameter},
+    {"inclination", Column::Inclination},
+    {"inclination_deg", Column::Inclination},
+    {"pipe_inclination", Column::Inclination},
+    {"angle", Column::Inclination},
+    {"surface_tension", Column::SurfaceTension},
+    {"sigma", Column::SurfaceTension},
+};
 
-bool same_word(std::string_view word, const char* name) {
-  if (word.size() != std::strlen(name)) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(word[i])) != name[i]) return false;
-  }
-  return true;
-}
-
-// The column that a header field names; false when it names none.
-bool named_column(std::string_view field, Column& column) {
-  const std::string_view word = leading_word(trim(field));
-  for (int k = 0; k < kColumnKinds; ++k) {
-    if (same_word(word, kColumnNames[k])) {
-      column = static_cast<Column>(k);
-      return true;
+std::string normalized_name(std::string_view name) {
+  std::string n;
+  for (char c : name) {
+    if (c == ' ' || c == '_' || c == '-' || c == '\t') {
+      if (!n.empty() && n.back() != '_') n += '_';
+    } else {
+      n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
   }
-  return false;
+  while (!n.empty() && n.back() == '_') n.pop_back();
+  return n;
 }
 
-// The next comma-separated field of `rest` (trimmed); false when none is left.
-bool next_field(std::string_view& rest, bool& more, std::string_view& field) {
-  if (!more) return false;
-  const std::size_t comma = rest.find(',');
-  field = trim(rest.substr(0, comma));
-  if (comma == std::string_view::npos) {
-    more = false;
-  } else {
-    rest.remove_prefix(comma + 1);
+// A field's text with each doubled quote read as one.
+std::string unquoted(const Field& f) {
+  std::string t(f.text);
+  if (f.quoted) {
+    for (std::size_t at = t.find("\"\""); at != std::string::npos; at = t.find("\"\"", at + 1)) t.erase(at, 1);
+  }
+  return std::string(trim(t));
+}
+
+// Splits "Diameter (mm)" or "Diameter [mm]" into its name and its unit ("" without one).
+void split_unit(std::string_view field, std::string_view& name, std::string_view& unit) {
+  name = field;
+  unit = {};
+  if (field.empty()) return;
+  const char close = field.back();
+  const char open = close == ')' ? '(' : close == ']' ? '[' : 0;
+  if (open == 0) return;
+  const std::size_t at = field.rfind(open);
+  if (at == std::string_view::npos) return;
+  name = trim(field.substr(0, at));
+  unit = trim(field.substr(at + 1, field.size() - at - 2));
+}
+
+bool blank_line(std::string_view t, char separator) {
+  for (char c : t) {
+    if (c != separator && c != ' ' && c != '\t' && c != '"') return false;
   }
   return true;
 }
 
 }  // namespace
 
-const char* column_name(Column column) noexcept { return kColumnNames[static_cast<int>(column)]; }
+const char* column_name(Column column) noexcept {
+  return column == Column::Other ? "" : kColumnNames[static_cast<int>(column)];
+}
+
+Quantity column_quantity(Column column) noexcept {
+  switch (column) {
+    case Column::GasDensity:
+    case Column::LiquidDensity: return Quantity::Density;
+    case Column::GasViscosity:
+    case Column::LiquidViscosity: return Quantity::Viscosity;
+    case Column::Diameter: return Quantity::Length;
+    case Column::Inclination: return Quantity::Angle;
+    case Column::SurfaceTension: return Quantity::SurfaceTension;
+    default: return Quantity::Velocity;
+  }
+}
+
+bool RowLayout::has(Column column) const noexcept {
+  for (int k = 0; k < count; ++k) {
+    if (columns[k] == column) return true;
+  }
+  return false;
+}
+
+bool RowLayout::has_fluids() const noexcept {
+  for (int k = 0; k < count; ++k) {
+    if (columns[k] != Column::Jg && columns[k] != Column::Jl && columns[k] != Column::Other) return true;
+  }
+  return false;
+}
+
+int RowLayout::echoed() const noexcept {
+  int n = 0;
+  for (int k = 0; k < count; ++k) n += columns[k] != Column::Jg && columns[k] != Column::Jl;
+  return n;
+}
+
+bool RowLayout::plain() const noexcept {
+  if (separator != ',') return false;
+  for (int k = 0; k < count; ++k) {
+    if (columns[k] == Column::Other || factor[k] != 1) return false;
+  }
+  return true;
+}
+
+char detect_separator(std::string_view line) noexcept {
+  bool quoted = false, comma = false, tab = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == ';') return ';';
+    comma = comma || c == ',';
+    tab = tab || c == '\t';
+  }
+  return comma ? ',' : tab ? '\t' : ',';
+}
 
 bool looks_like_header(std::string_view line) {
-  const std::string_view t = trim(line);
-  const std::string_view first = trim(t.substr(0, t.find(',')));
+  std::string_view rest = trim(line);
+  bool more = true;
+  Field first;
+  if (!next_field(rest, more, detect_separator(line), first)) return false;
+  const std::string_view t = trim(first.text);
   double v = 0;
-  return !first.empty() && std::isalpha(static_cast<unsigned char>(first.front())) && !parse_number(first, v);
+  return !t.empty() && std::isalpha(static_cast<unsigned char>(t.front())) && !parse_number(t, v);
 }
 
 std::string parse_header(std::string_view line, RowLayout& layout) {
   RowLayout read;
   read.count = 0;
+  read.header = true;
+  read.separator = detect_separator(line);
   bool seen[kColumnKinds] = {};
-  std::string_view rest = trim(line), field;
+  std::string_view rest = trim(line);
   bool more = true;
-  while (next_field(rest, more, field)) {
-    Column column{};
-    if (!named_column(field, column)) {
-      std::string known;
-      for (const char* name : kColumnNames) known += std::string(known.empty() ? "" : ", ") + name;
-      return "unknown column \"" + std::string(field.substr(0, 40)) + "\" in the header (known: " + known + ")";
+  Field field;
+  while (next_field(rest, more, read.separator, field)) {
+    if (read.count == kMaxColumns) return "more than " + std::to_string(kMaxColumns) + " columns in the header";
+    const std::string text = unquoted(field);
+    std::string_view name, unit;
+    split_unit(text, name, unit);
+    const std::string n = normalized_name(name);
+    Column column = Column::Other;
+    for (const Spelling& s : kSpellings) {
+      if (n == s.name) column = s.column;
     }
-    if (seen[static_cast<int>(column)]) {
-      return std::string("column ") + column_name(column) + " named twice in the header";
+    double factor = 1;
+    if (column != Column::Other) {
+      if (seen[static_cast<int>(column)]) {
+        return std::string("column ") + column_name(column) + " named twice in the header";
+      }
+      seen[static_cast<int>(column)] = true;
+      if (!unit.empty()) {
+        const Quantity q = column_quantity(column);
+        const Unit* u = find_unit(q, unit);
+        if (u == nullptr) {
+          std::string known;
+          for (const Unit& k : units_of(q)) known += std::string(known.empty() ? "" : ", ") + k.name;
+          return "column \"" + text.substr(0, 60) + "\": unknown unit '" + std::string(unit) + "' for a " +
+                 quantity_name(q) + " (" + known + ")";
+        }
+        factor = u->to_base;
+      }
     }
-    seen[static_cast<int>(column)] = true;
-    read.columns[read.count++] = column;
+    read.columns[read.count] = column;
+    read.factor[read.count] = factor;
+    read.names[read.count] = std::string(name);
+    read.headers[read.count] = text;
+    ++read.count;
   }
   for (Column needed : {Column::Jg, Column::Jl}) {
     if (!seen[static_cast<int>(needed)]) return std::string("the header has no column ") + column_name(needed);
@@ -172,77 +304,128 @@ std::string parse_header(std::string_view line, RowLayout& layout) {
   return "";
 }
 
+namespace {
+
+// Appends ",<field>" to the echo of `row` (quoted as CSV where needed); the echo becomes -1
+// when it does not fit.
+void echo_field(Row& row, const Field& f) {
+  if (row.echo_length < 0) return;
+  const std::string_view t = f.text;
+  bool quote = f.quoted && (t.empty() || t.front() == ' ' || t.back() == ' ');
+  for (char c : t) quote = quote || c == ',' || c == '"';
+  std::size_t need = 1 + t.size() + (quote ? 2 : 0);
+  if (quote && !f.quoted) need += static_cast<std::size_t>(std::count(t.begin(), t.end(), '"'));
+  if (static_cast<std::size_t>(row.echo_length) + need > kEchoCapacity) {
+    row.echo_length = -1;
+    return;
+  }
+  char* p = row.echo + row.echo_length;
+  *p++ = ',';
+  if (quote) *p++ = '"';
+  for (char c : t) {
+    // A field read in quotes keeps its doubled quotes; a quote of a bare field is doubled.
+    if (c == '"' && !f.quoted) *p++ = '"';
+    *p++ = c;
+  }
+  if (quote) *p++ = '"';
+  row.echo_length = static_cast<int>(p - row.echo);
+}
+
+void set_problem(Row& row, const char* field, const char* problem, std::string_view text) {
+  if (row.problem[0] != 0) return;  // the first problem of the row
+  row.field = field;
+  row.problem = problem;
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kTextCapacity - 1));
+  std::memcpy(row.text, text.data(), n);
+  row.text[n] = 0;
+}
+
+}  // namespace
+
 Row parse_row(std::string_view line, const RowLayout& layout) {
   Row row;
   const std::string_view t = trim(line);
-  if (t.empty()) return row;
+  if (t.empty() || blank_line(t, layout.separator)) return row;
   if (t.front() == '#') {
     row.kind = RowKind::Comment;
     return row;
   }
-  row.kind = RowKind::Bad;
-  std::string_view rest = t, field;
+  const bool decimal_comma = layout.separator != ',';
+  const bool bare = layout.count == 2;
+  const char* const two_values =
+      layout.separator == ';' ? "expected two values (jg and jl) separated by a semicolon"
+                              : "expected two values (jg and jl) separated by a comma (a decimal comma needs ';' "
+                                "between the values)";
+  std::string_view rest = t;
   bool more = true;
-  int echo_length = 0;
   for (int k = 0; k < layout.count; ++k) {
     const Column column = layout.columns[k];
-    row.field = column_name(column);
-    if (!next_field(rest, more, field)) {
-      if (layout.count == 2) {
-        row.field = "";
-        row.problem = "expected two values jg,jl separated by a comma";
+    const char* const name = layout.names[k].c_str();
+    Field field;
+    if (!next_field(rest, more, layout.separator, field)) {
+      // The missing columns are empty in the echo.
+      if (bare) {
+        set_problem(row, "", two_values, "");
       } else {
-        row.problem = "is missing (fewer values than the columns of the header)";
+        set_problem(row, name, "is missing (fewer values than the columns of the header)", "");
       }
-      return row;
+      field = Field{};
     }
+    if (column != Column::Jg && column != Column::Jl) echo_field(row, field);
+    if (column == Column::Other) continue;
     double& v = row.value[static_cast<int>(column)];
-    if (field.empty()) {
-      row.problem = layout.count == 2 ? "is not a number" : "is missing";
-      return row;
-    }
-    if (!parse_number(field, v)) {
-      row.problem = "is not a number";
-      return row;
-    }
-    if (!std::isfinite(v)) {
-      row.problem = "is not a finite number";
-      return row;
-    }
-    if ((column == Column::Jg || column == Column::Jl) && !(v > 0)) {
-      row.problem = "must be above 0";
-      return row;
-    }
-    if (column != Column::Jg && column != Column::Jl && echo_length >= 0) {
-      if (echo_length + 1 + static_cast<int>(field.size()) <= kEchoCapacity) {
-        row.echo[echo_length] = ',';
-        std::memcpy(row.echo + echo_length + 1, field.data(), field.size());
-        echo_length += 1 + static_cast<int>(field.size());
-      } else {
-        echo_length = -1;
+    const std::string_view text = trim(field.text);
+    if (text.empty()) {
+      set_problem(row, name, bare ? "is not a number" : "is missing", "");
+    } else if (!parse_decimal(field, decimal_comma, v)) {
+      v = 0;
+      set_problem(row, name, "is not a number", text);
+    } else if (!std::isfinite(v)) {
+      set_problem(row, name, "is not a finite number", text);
+    } else {
+      v *= layout.factor[k];
+      if (!std::isfinite(v)) {
+        set_problem(row, name, "is not a finite number", text);
+      } else if ((column == Column::Jg || column == Column::Jl) && !(v > 0)) {
+        set_problem(row, name, "must be above 0", text);
       }
     }
   }
   if (more) {
-    row.field = "";
-    row.problem = layout.count == 2 ? "expected two values jg,jl separated by a comma"
-                                    : "more values than the columns of the header";
-    return row;
+    // More values than columns outweighs any value read in the wrong column: the likely
+    // cause is a decimal comma in a file separated by commas ("0,5" is two values).
+    row.problem = "";
+    set_problem(row, "",
+                bare ? two_values
+                     : layout.separator == ',' ? "more values than the columns of the header (a decimal comma needs ';' between the values)"
+                                               : "more values than the columns of the header",
+                "");
+    row.value[static_cast<int>(Column::Jg)] = row.value[static_cast<int>(Column::Jl)] = 0;
   }
-  row.kind = RowKind::Point;
-  row.field = row.problem = "";
-  row.echo_length = echo_length;
+  if (row.problem[0] == 0 && row.echo_length < 0 && !layout.plain()) {
+    set_problem(row, "", "has columns too long to repeat in the output", "");
+  }
+  row.kind = row.problem[0] == 0 ? RowKind::Point : RowKind::Bad;
   return row;
+}
+
+std::string row_problem(const Row& row) {
+  std::string text = row.field;
+  if (row.text[0] != 0) text += std::string(" = ") + row.text;
+  if (!text.empty()) text += ' ';
+  return text + row.problem;
 }
 
 Fluids row_fluids(const Fluids& base, const RowLayout& layout, const Row& row) noexcept {
   Fluids f = base;
   for (int k = 0; k < layout.count; ++k) {
     const Column column = layout.columns[k];
+    if (column == Column::Other) continue;
     const double v = row.value[static_cast<int>(column)];
     switch (column) {
       case Column::Jg:
-      case Column::Jl: break;
+      case Column::Jl:
+      case Column::Other: break;
       case Column::GasDensity: f.gas_density = v; break;
       case Column::LiquidDensity: f.liquid_density = v; break;
       case Column::GasViscosity: f.gas_viscosity = v; break;

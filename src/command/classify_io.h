@@ -1,5 +1,5 @@
-// Streaming input and output of regmap24-classify: a reader of `jg,jl` rows that holds one
-// fixed buffer whatever the length of the input, and a buffered writer of numbers in their
+// Streaming input and output of regmap24-classify: a reader of rows (`jg,jl`, or the CSV of
+// a spreadsheet) that holds one fixed buffer whatever the length of the input, and a buffered writer of numbers in their
 // shortest round-trip text. Neither allocates per row.
 #pragma once
 
@@ -12,11 +12,13 @@
 #include <string_view>
 
 #include "regmap24/regmap24.h"
+#include "regmap24/units.h"
 
 namespace regmap {
 
 // Reads lines from a file descriptor through one fixed buffer. A line is the bytes up to a
-// line feed (not included) or the end of the input; a CR before the line feed is removed.
+// line feed (not included) or the end of the input; a CR before the line feed is removed,
+// and so is the UTF-8 byte-order mark that spreadsheets put before the first line.
 class LineReader {
  public:
   explicit LineReader(int fd) : fd_(fd) {}
@@ -36,12 +38,14 @@ class LineReader {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;
+  bool first_ = true;
   int error_ = 0;
 };
 
 // The columns a row may carry: the velocities, and the fluids and the pipe under the
-// keyword names of the Python module (SI; diameter in m, inclination in degrees positive
-// downward, surface tension in N/m). A fluid column overrides the command's option for its row.
+// keyword names of the Python module; any other column (an ID, a comment) is Other and
+// comes back unchanged in the output. A fluid column overrides the command's option for
+// its row.
 enum class Column : unsigned char {
   Jg,
   Jl,
@@ -52,61 +56,117 @@ enum class Column : unsigned char {
   Diameter,
   Inclination,
   SurfaceTension,
+  Other,
 };
-inline constexpr int kColumnKinds = 9;
+inline constexpr int kColumnKinds = 9;  // the known columns, Jg to SurfaceTension
+inline constexpr int kMaxColumns = 64;
 
-// The name of a column in a header line and in the output.
+// The name of a known column in messages and in the library's keyword names: "jg",
+// "gas_density", ...
 const char* column_name(Column column) noexcept;
 
-// The columns of the input in their order: jg,jl without a header line.
+// The quantity of a known column, for the unit of its header.
+Quantity column_quantity(Column column) noexcept;
+
+// The columns of the input in their order (jg,jl without a header line), the separator of
+// its fields and its decimal mark.
 struct RowLayout {
-  Column columns[kColumnKinds] = {Column::Jg, Column::Jl};
+  Column columns[kMaxColumns] = {Column::Jg, Column::Jl};
+  // A value of the column times its factor is in the library's unit (the unit of the header).
+  double factor[kMaxColumns] = {1, 1};
+  // Each column's name as the header writes it, without quotes and unit ("jg", "Well").
+  std::string names[kMaxColumns] = {"jg", "jl"};
+  // Each column's header field as written, without its quotes ("Diameter (mm)").
+  std::string headers[kMaxColumns] = {"jg", "jl"};
   int count = 2;
+  bool header = false;  // read from a header line (not the default jg,jl)
+  // ',' (with a decimal point), or ';' or a tab (with a decimal point or comma).
+  char separator = ',';
   // At least one column of fluids: each row carries fluids of its own.
-  bool has_fluids() const noexcept { return count > 2; }
+  bool has_fluids() const noexcept;
+  // A known column of the layout.
+  bool has(Column column) const noexcept;
+  // The columns other than jg and jl, which the output repeats.
+  int echoed() const noexcept;
+  // Every repeated column is known, in the library's unit, with decimal points: its
+  // values can be written back as numbers.
+  bool plain() const noexcept;
 };
 
-// Reads a header line into `layout`: names separated by commas, each the word at the
-// start of its field (letters, digits, '_'; any case; "jg (m/s)" names jg). Returns ""
-// when the header is usable, else what is wrong with it: an unknown or repeated name, or
-// jg or jl missing.
+// The separator of a line: ';' when it holds one outside quotes (the separator of
+// spreadsheets where the comma is the decimal mark), else ',' when it holds one, else a tab
+// when it holds one, else ','.
+char detect_separator(std::string_view line) noexcept;
+
+// Reads a header line into `layout`. Each field names a column, in any letter case, by its
+// keyword name ("gas_density"), written as words ("Gas density"), or a short name ("rho_g",
+// "usg"), optionally with its unit in parentheses or brackets ("Diameter [mm]", "jg
+// (ft/s)"); a field that names no column is an Other column. Returns "" when the header
+// is usable, else what is wrong with it: a known column twice, an unknown unit for a
+// known column, jg or jl missing, too many columns.
 std::string parse_header(std::string_view line, RowLayout& layout);
 
-// A line that may be a header: its first field starts with a letter and is not a number.
+// A line that may be a header: its first field (without quotes) starts with a letter and
+// is not a number.
 bool looks_like_header(std::string_view line);
 
 // What one line of row input holds.
 enum class RowKind {
-  Blank,    // empty or only blanks: skipped
+  Blank,    // empty, or only separators and blanks: skipped
   Comment,  // first non-blank character '#': skipped
   Header,   // a usable header line past the first row (only the first row may be one)
-  Point,    // one finite number in each column, the velocities above 0
-  Bad,      // anything else; `problem` says why
+  Point,    // one finite number in each known column, the velocities above 0
+  Bad,      // anything else; `field`, `problem` and `text` say why
 };
 
-// The fluid columns of a row as the input spells them, each after a comma, in the order
-// of the header, for the output to repeat them without formatting the numbers again; a
-// row whose columns do not fit is repeated from its values instead.
-inline constexpr int kEchoCapacity = 160;
+// The repeated columns of a row, each after a comma and quoted as CSV where it needs it, in
+// the order of the header, for the output to repeat them as the input spells them.
+inline constexpr int kEchoCapacity = 384;
+inline constexpr int kTextCapacity = 40;
 
 struct Row {
   RowKind kind = RowKind::Blank;
-  double value[kColumnKinds] = {};  // by Column; set for the columns of the layout
-  char echo[kEchoCapacity] = {};    // ",<text>" per fluid column of a Point
-  int echo_length = -1;             // bytes of echo; -1 where the text did not fit
-  const char* field = "";    // the column a problem is about ("" for the whole row)
+  double value[kColumnKinds] = {};  // by Column, in the library's units; set for the known columns of the layout
+  char echo[kEchoCapacity] = {};    // ",<text>" per repeated column
+  int echo_length = 0;              // bytes of echo; -1 where the text did not fit
+  const char* field = "";    // the column a problem is about, as the header names it ("" for the whole row)
   const char* problem = "";  // "is not a number", "is missing", ...
+  char text[kTextCapacity] = {};  // the refused value as written (cut), "" when none
   double jg() const { return value[static_cast<int>(Column::Jg)]; }
   double jl() const { return value[static_cast<int>(Column::Jl)]; }
 };
 
-// Parses one line of the columns of `layout`, separated by commas, blanks or tabs around
-// each field. The velocities must be finite numbers above 0 and the fluid columns finite
-// numbers (the model checks their ranges). Allocates nothing.
+// Parses one line of the columns of `layout`, separated by its separator, blanks or tabs
+// around each field, a field in double quotes taken whole ("Point 1", "0,5"; "" inside is
+// one quote). The known columns must be finite numbers (with the separator ';' or a tab, a
+// decimal comma as well as a point; never a comma with a point), read in the unit of their
+// header; the velocities above 0 (the model checks the ranges of the fluids). Every
+// repeated column is echoed, of a bad row too. Allocates nothing.
 Row parse_row(std::string_view line, const RowLayout& layout);
+
+// The message of a bad row: "jl = -0.4 must be above 0", "diameter is missing".
+std::string row_problem(const Row& row);
 
 // The fluids of a row: `base` (the options) with the row's fluid columns put in.
 Fluids row_fluids(const Fluids& base, const RowLayout& layout, const Row& row) noexcept;
+
+// Writes `text` as one CSV field: in double quotes, with each quote doubled, when it holds
+// a comma, a quote or blanks at its ends; as it is otherwise.
+template <class Out>
+void put_csv_field(Out& out, std::string_view text) {
+  bool quote = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+  for (char c : text) quote = quote || c == ',' || c == '"' || c == '\n' || c == '\r';
+  if (!quote) {
+    out.put(text);
+    return;
+  }
+  out.put('"');
+  for (char c : text) {
+    if (c == '"') out.put('"');
+    out.put(c);
+  }
+  out.put('"');
+}
 
 // Collects output bytes in a fixed buffer and writes them to a file descriptor when it is
 // full and at flush(). A failed write is remembered (errno value; EIO for a write that
@@ -165,9 +225,10 @@ template <class Out>
 void write_csv_fields(Out& out, double jg, double jl, const Classification& c,
                       Model model = Model::TaitelDukler1976) {
   const bool unified = model == Model::Barnea1987;
-  out.put(jg);
+  // The velocities of a row refused before they were read are not numbers: empty.
+  put_number(out, jg);
   out.put(',');
-  out.put(jl);
+  put_number(out, jl);
   out.put(',');
   if (c.regime == Regime::None) {
     // No equilibrium (or no value): no regime, no numbers and no friction laws.
