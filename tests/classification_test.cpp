@@ -59,10 +59,10 @@ double balance_at(double angle, FrictionLaw gas, FrictionLaw liquid) {
 
 TEST(Classify, PointsFarInsideEachRegion) {
   for (const PointCase& p : kPoints) {
-    const Classification c = classify(inclined(p.inclination_deg), p.jg, p.jl);
+    const Classification c = classify(inclined(p.inclination_deg), Model::TaitelDukler1976, p.jg, p.jl);
     ASSERT_EQ(c.status, ClassificationStatus::Ok) << p.why;
     EXPECT_EQ(regime_code(c.regime), std::string(regime_code(p.regime))) << p.why;
-    EXPECT_FALSE(c.regime_capped) << p.why;
+    EXPECT_FALSE(c.stratified.regime_capped) << p.why;
   }
 }
 
@@ -70,22 +70,22 @@ TEST(Classify, PointsFarInsideEachRegion) {
 // level agrees with the angle.
 TEST(Classify, GroupsAndThresholdsBehindTheRegime) {
   for (const PointCase& p : kPoints) {
-    const Classification c = classify(inclined(p.inclination_deg), p.jg, p.jl);
+    const Classification c = classify(inclined(p.inclination_deg), Model::TaitelDukler1976, p.jg, p.jl);
     const bool stratified = c.regime == Regime::StratifiedSmooth || c.regime == Regime::StratifiedWavy;
-    EXPECT_EQ(c.F > c.F_threshold, !stratified) << p.why;
+    EXPECT_EQ(c.stratified.F > c.stratified.F_threshold, !stratified) << p.why;
     if (stratified) {
-      EXPECT_EQ(c.K > c.K_threshold, c.regime == Regime::StratifiedWavy) << p.why;
+      EXPECT_EQ(c.stratified.K > c.stratified.K_threshold, c.regime == Regime::StratifiedWavy) << p.why;
     }
     if (c.regime == Regime::Intermittent || c.regime == Regime::DispersedBubble) {
-      EXPECT_GT(c.hl_over_d, 0.5) << p.why;
-      EXPECT_EQ(c.T > c.T_threshold, c.regime == Regime::DispersedBubble) << p.why;
+      EXPECT_GT(c.stratified.hl_over_d, 0.5) << p.why;
+      EXPECT_EQ(c.stratified.T > c.stratified.T_threshold, c.regime == Regime::DispersedBubble) << p.why;
     }
     if (c.regime == Regime::Annular) {
-      EXPECT_LT(c.hl_over_d, 0.5) << p.why;
+      EXPECT_LT(c.stratified.hl_over_d, 0.5) << p.why;
     }
-    EXPECT_NEAR(c.hl_over_d, (1 + std::cos(c.DELTA)) / 2, 1e-15) << p.why;
-    EXPECT_EQ(c.Y > 0, p.inclination_deg > 0) << p.why;
-    EXPECT_EQ(c.Y < 0, p.inclination_deg < 0) << p.why;
+    EXPECT_NEAR(c.stratified.hl_over_d, (1 + std::cos(c.stratified.DELTA)) / 2, 1e-15) << p.why;
+    EXPECT_EQ(c.stratified.Y > 0, p.inclination_deg > 0) << p.why;
+    EXPECT_EQ(c.stratified.Y < 0, p.inclination_deg < 0) << p.why;
   }
 }
 
@@ -93,15 +93,15 @@ TEST(Classify, GroupsAndThresholdsBehindTheRegime) {
 // JL = 0.1 with both laws turbulent (XG 0.436516 and XL 3.349838 Pa/m, REL 5000,
 // FR2 = RHOG JG^2 / GCOSBD).
 TEST(Classify, LockhartMartinelliAndFroudeOfTheDefaultCase) {
-  const Classification c = classify(Fluids{}, 1, 0.1);
+  const Classification c = classify(Fluids{}, Model::TaitelDukler1976, 1, 0.1);
   ASSERT_EQ(c.status, ClassificationStatus::Ok);
-  ASSERT_EQ(c.gas_law, FrictionLaw::Turbulent);
-  ASSERT_EQ(c.liquid_law, FrictionLaw::Turbulent);
-  EXPECT_NEAR(c.X, std::sqrt(3.349838 / 0.436516), 1e-5);
+  ASSERT_EQ(c.stratified.gas_law, FrictionLaw::Turbulent);
+  ASSERT_EQ(c.stratified.liquid_law, FrictionLaw::Turbulent);
+  EXPECT_NEAR(c.stratified.X, std::sqrt(3.349838 / 0.436516), 1e-5);
   const double FR2 = 1.2 / ((1000 - 1.2) * 9.81 * 0.05);
-  EXPECT_NEAR(c.F, std::sqrt(FR2), 1e-15);
-  EXPECT_NEAR(c.K, std::sqrt(FR2 * 5000), 1e-13);
-  EXPECT_EQ(c.Y, 0);
+  EXPECT_NEAR(c.stratified.F, std::sqrt(FR2), 1e-15);
+  EXPECT_NEAR(c.stratified.K, std::sqrt(FR2 * 5000), 1e-13);
+  EXPECT_EQ(c.stratified.Y, 0);
 }
 
 // The angle solves the balance under the reported laws, and those laws are the ones that
@@ -115,15 +115,15 @@ TEST(Classify, EquilibriumUnderSelfConsistentLaws) {
         set_up_classification(inclined(deg));
         const Classification c = classify_point(jg, jl);
         ASSERT_EQ(c.status, ClassificationStatus::Ok) << deg << " " << jg << " " << jl;
-        const Classification public_result = classify(inclined(deg), jg, jl);
-        EXPECT_EQ(public_result.DELTA, c.DELTA);
+        const Classification public_result = classify(inclined(deg), Model::TaitelDukler1976, jg, jl);
+        EXPECT_EQ(public_result.stratified.DELTA, c.stratified.DELTA);
         set_up_classification(inclined(deg));
         classify_point(jg, jl);
         const double scale = std::fabs(fm.AAV * fm.XL) + std::fabs(fm.BBV * fm.XG) + 4 * std::fabs(fm.GSINB);
-        EXPECT_LT(std::fabs(balance_at(c.DELTA, c.gas_law, c.liquid_law)), 1e-9 * scale)
+        EXPECT_LT(std::fabs(balance_at(c.stratified.DELTA, c.stratified.gas_law, c.stratified.liquid_law)), 1e-9 * scale)
             << deg << " " << jg << " " << jl;
-        fm.ITURBG = c.gas_law == FrictionLaw::Turbulent;
-        fm.ITURBL = c.liquid_law == FrictionLaw::Turbulent;
+        fm.ITURBG = c.stratified.gas_law == FrictionLaw::Turbulent;
+        fm.ITURBL = c.stratified.liquid_law == FrictionLaw::Turbulent;
         EXPECT_FALSE(CHREGM()) << deg << " " << jg << " " << jl;
       }
     }
@@ -136,17 +136,17 @@ TEST(Classify, ThinnestOfThreeLayersUphill) {
   set_up_classification(inclined(-10));
   const Classification c = classify_point(38.167789096181785, 0.0047546795773833412);
   ASSERT_EQ(c.status, ClassificationStatus::Ok);
-  EXPECT_EQ(c.roots, 3);
+  EXPECT_EQ(c.stratified.roots, 3);
   EXPECT_EQ(c.regime, Regime::Annular);
   // A plain scan of the balance at 20000 angles finds the same three sign changes, the
   // last of them at the reported angle.
   const double a = 0.01, b = fm.PI - 0.01;
   int changes = 0;
   double last = 0;
-  double prev = balance_at(a, c.gas_law, c.liquid_law);
+  double prev = balance_at(a, c.stratified.gas_law, c.stratified.liquid_law);
   for (int i = 1; i <= 20000; ++i) {
     const double x = a + (b - a) * i / 20000;
-    const double g = balance_at(x, c.gas_law, c.liquid_law);
+    const double g = balance_at(x, c.stratified.gas_law, c.stratified.liquid_law);
     if ((g > 0) != (prev > 0)) {
       ++changes;
       last = x;
@@ -154,8 +154,8 @@ TEST(Classify, ThinnestOfThreeLayersUphill) {
     prev = g;
   }
   EXPECT_EQ(changes, 3);
-  EXPECT_NEAR(c.DELTA, last, (b - a) / 20000);
-  EXPECT_LT(c.hl_over_d, 0.05);
+  EXPECT_NEAR(c.stratified.DELTA, last, (b - a) / 20000);
+  EXPECT_LT(c.stratified.hl_over_d, 0.05);
 }
 
 // The block bounds of the scan pass over no sign change: the count of roots equals that of
@@ -219,13 +219,13 @@ TEST(Classify, NoEquilibriumGivesNoRegime) {
       {"gas velocity beyond the model's range", 0, 1e200, 1},
   };
   for (const Case& k : cases) {
-    const Classification c = classify(inclined(k.deg), k.jg, k.jl);
+    const Classification c = classify(inclined(k.deg), Model::TaitelDukler1976, k.jg, k.jl);
     EXPECT_EQ(c.status, ClassificationStatus::NoEquilibrium) << k.why;
     EXPECT_EQ(c.regime, Regime::None) << k.why;
-    EXPECT_EQ(c.roots, 0) << k.why;
+    EXPECT_EQ(c.stratified.roots, 0) << k.why;
     // No made-up numbers: NaN, never zeros.
-    for (double v : {c.hl_over_d, c.DELTA, c.X, c.Y, c.F, c.F_threshold, c.K, c.K_threshold, c.T,
-                     c.T_threshold}) {
+    for (double v : {c.stratified.hl_over_d, c.stratified.DELTA, c.stratified.X, c.stratified.Y, c.stratified.F, c.stratified.F_threshold, c.stratified.K, c.stratified.K_threshold, c.stratified.T,
+                     c.stratified.T_threshold}) {
       EXPECT_TRUE(std::isnan(v)) << k.why;
     }
   }
@@ -256,7 +256,7 @@ TEST(Classify, RefusesVelocitiesAndFluidsTheModelCannotUse) {
   };
   for (const Case& k : cases) {
     try {
-      classify(k.fluids, k.jg, k.jl);
+      classify(k.fluids, Model::TaitelDukler1976, k.jg, k.jl);
       ADD_FAILURE() << "accepted " << k.field;
     } catch (const InputError& e) {
       // The field and the reason as data, and the message made of them.
@@ -271,12 +271,12 @@ TEST(Classify, RefusesVelocitiesAndFluidsTheModelCannotUse) {
 
 // A call leaves nothing that changes a later call: the friction laws start over.
 TEST(Classify, ResultDoesNotDependOnThePreviousPoint) {
-  const Classification first = classify(Fluids{}, 0.1, 0.01);  // laminar liquid and gas
-  classify(Fluids{}, 100, 5);                                   // both turbulent
-  const Classification again = classify(Fluids{}, 0.1, 0.01);
-  EXPECT_EQ(first.DELTA, again.DELTA);
-  EXPECT_EQ(first.gas_law, again.gas_law);
-  EXPECT_EQ(first.liquid_law, again.liquid_law);
+  const Classification first = classify(Fluids{}, Model::TaitelDukler1976, 0.1, 0.01);  // laminar liquid and gas
+  classify(Fluids{}, Model::TaitelDukler1976, 100, 5);                                   // both turbulent
+  const Classification again = classify(Fluids{}, Model::TaitelDukler1976, 0.1, 0.01);
+  EXPECT_EQ(first.stratified.DELTA, again.stratified.DELTA);
+  EXPECT_EQ(first.stratified.gas_law, again.stratified.gas_law);
+  EXPECT_EQ(first.stratified.liquid_law, again.stratified.liquid_law);
 }
 
 TEST(Classify, RegimeCodes) {

@@ -164,7 +164,7 @@ TEST(Margins, NearestChangeOnGridsOfBothModels) {
 // equilibrium level, downhill at a trickle of liquid) or with a refused velocity has no
 // margins at all.
 TEST(Margins, NaNWhereTheRegimeHoldsOrThePointHasNone) {
-  const Classifier c{Fluids{}};
+  const Classifier c{Fluids{}, Model::TaitelDukler1976};
   const Margins annular = margins(c, 100, 0.001);
   EXPECT_TRUE(std::isnan(annular.jg_up));
   EXPECT_TRUE(std::isnan(annular.jl_down));
@@ -172,7 +172,7 @@ TEST(Margins, NaNWhereTheRegimeHoldsOrThePointHasNone) {
   expect_all_margins_right(c, 100, 0.001, "annular");
   expect_all_margins_right(c, 0.01, 30, "dispersed bubble");
 
-  const Classifier downhill(inclined(10));
+  const Classifier downhill(inclined(10), Model::TaitelDukler1976);
   ASSERT_EQ(downhill.classify(1, 1e-9).regime, Regime::None);
   // 10 degrees downward at jg = 1 m/s the layer has no equilibrium below jl = 2.7e-9 m/s:
   // from jl = 1e-6 m/s the margin down reaches there, since a scan point without a regime
@@ -182,7 +182,7 @@ TEST(Margins, NaNWhereTheRegimeHoldsOrThePointHasNone) {
   EXPECT_EQ(downhill.classify(1, 1e-6 * trickle.jl_down * (1 - 2e-3)).regime, Regime::None);
   EXPECT_NEAR(trickle.jl_down * 1e-6, 2.67e-9, 0.01e-9);
   expect_all_margins_right(downhill, 1, 1e-6, "trickle downhill");
-  const Classifier horizontal{Fluids{}};
+  const Classifier horizontal{Fluids{}, Model::TaitelDukler1976};
   for (const auto& [classifier, jg, jl] : {std::tuple{&downhill, 1.0, 1e-9}, std::tuple{&horizontal, -1.0, 0.1},
                                          std::tuple{&horizontal, 1.0, std::nan("")}}) {
     const Margins m = margins(*classifier, jg, jl);
@@ -193,7 +193,7 @@ TEST(Margins, NaNWhereTheRegimeHoldsOrThePointHasNone) {
 
 // The batch form on one thread and on the pool gives the single results bit for bit.
 TEST(Margins, BatchGivesTheSingleResults) {
-  const Classifier c(inclined(-1));
+  const Classifier c(inclined(-1), Model::TaitelDukler1976);
   std::vector<double> jg, jl;
   for (int i = 0; i < 7; ++i) {
     for (int j = 0; j < 6; ++j) {

@@ -59,7 +59,7 @@ TEST(NoAllocation, MapTracingAllocatesNothing) {
 // The classification of points of every regime, of points without an equilibrium and of
 // the three-root case uphill; the scan table is built by the first call, before counting.
 TEST(NoAllocation, ClassificationAllocatesNothing) {
-  classify(Fluids{}, 1, 1);
+  classify(Fluids{}, Model::TaitelDukler1976, 1, 1);
   long during = 0;
   for (const double slope : {0.0, 10.0, -10.0}) {
     Fluids fluids;
@@ -68,7 +68,7 @@ TEST(NoAllocation, ClassificationAllocatesNothing) {
       for (int j = 0; j <= 20; ++j) {
         const double jg = 0.005 * std::pow(1e5, i / 20.0), jl = 1e-9 * std::pow(1e10, j / 20.0);
         const long before = allocations.load();
-        classify(fluids, jg, jl);
+        classify(fluids, Model::TaitelDukler1976, jg, jl);
         during += allocations.load() - before;
       }
     }

@@ -36,7 +36,9 @@ int region_code(Regime regime) noexcept;
 //
 // The default fine grid, 800 x 640, is about the plot area of the picture (792 x 648 pixels
 // in plot/Regmap24.plt), so a fine cell is about a pixel and the boundaries are smooth at
-// the picture's resolution.
+// the picture's resolution. region_map() refuses with InputError (naming the field) a count
+// below 1, a refinement that is not a power of two from 1 to 64, and more than 8192 fine
+// cells along either axis.
 struct RegionGridSize {
   int coarse_columns = 100;
   int coarse_rows = 80;

@@ -299,6 +299,23 @@ void OutputBuffer::flush() {
   used_ = 0;
 }
 
+std::string csv_header(Model model) {
+  std::string header;
+  for (const char* name : kPointColumns) header += std::string(header.empty() ? "" : ",") + name;
+  for (const PartFields& part : model_parts(model)) {
+    for (const Field& f : part.fields) {
+      if (f.column) header += std::string(",") + f.name;
+    }
+  }
+  return header + "\n";
+}
+
+std::string margin_columns() {
+  std::string columns;
+  for (const MarginField& f : kMarginFields) columns += std::string(",") + f.name;
+  return columns;
+}
+
 int grid_code(const Classification& c) {
   if (c.regime == Regime::None) return -1;
   return static_cast<int>(c.regime);

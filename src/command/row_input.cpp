@@ -132,14 +132,14 @@ bool classify_rows(const Classifier& classifier, RowInput& in, OutputBuffer& out
   if (!in.start()) return false;
   const RowLayout& layout = in.layout();
   const bool per_row = layout.has_fluids();
-  const std::string_view header = csv_header(classifier.model());
-  out.put(header.substr(0, header.size() - 1));
+  const std::string header = csv_header(classifier.model());
+  out.put(std::string_view(header).substr(0, header.size() - 1));
   for (int k = 0; k < layout.count; ++k) {
     if (layout.columns[k] == Column::Jg || layout.columns[k] == Column::Jl) continue;
     out.put(',');
     out.put(std::string_view(column_name(layout.columns[k])));
   }
-  if (with_margins) out.put(kMarginColumns);
+  if (with_margins) out.put(margin_columns());
   out.put('\n');
   struct Chunk {
     double jg[kChunkRows];

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ class GridFiller {
   void classify_block(int i0, int j0, int s) {
     const double jg = std::pow(10.0, x0_ + (i0 + 0.5 * s) * dx_);
     const double jl = std::pow(10.0, y0_ + (j0 + 0.5 * s) * dy_);
-    const auto c = static_cast<std::int8_t>(regime_code_of(classify(fluids_, jg, jl, model_)));
+    const auto c = static_cast<std::int8_t>(regime_code_of(classify(fluids_, model_, jg, jl)));
     ++map_.classified;
     for (int j = j0; j < j0 + s; ++j) {
       std::int8_t* row = &map_.code[static_cast<std::size_t>(j) * map_.columns];
@@ -297,6 +298,56 @@ CurveNote note_for(char name, const char* tp_name, const TriplePoint& tp, const 
   return note;
 }
 
+// Whether the grid shows cells of codes `a` next to cells of codes `b` (side by side or one
+// above the other): the boundary between those regions runs inside the window.
+bool boundary_in_grid(const RegionMap& map, std::initializer_list<int> a, std::initializer_list<int> b) {
+  const auto in = [](int code, std::initializer_list<int> set) {
+    for (int c : set) {
+      if (c == code) return true;
+    }
+    return false;
+  };
+  const auto across = [&](int p, int q) { return (in(p, a) && in(q, b)) || (in(p, b) && in(q, a)); };
+  for (int j = 0; j < map.rows; ++j) {
+    for (int i = 0; i < map.columns; ++i) {
+      const int here = map.at(i, j);
+      if (i + 1 < map.columns && across(here, map.at(i + 1, j))) return true;
+      if (j + 1 < map.rows && across(here, map.at(i, j + 1))) return true;
+    }
+  }
+  return false;
+}
+
+// A curve that has no point in the window because its triple point lies outside it (the
+// tracer starts at the triple point and stops at its first step outside) is not traced,
+// though the boundary it stands for may cross the window elsewhere: where the classified
+// cells show that boundary, the picture says the curve was not traced and that the colours
+// show where it runs, rather than that the curve lies outside the window.
+void note_untraced_boundaries(const Map& m, RegionMap& map) {
+  struct Boundary {
+    const TriplePoint* tp;
+    const char* tp_name;
+    std::initializer_list<int> a, b;  // the region codes on either side
+  };
+  const Boundary boundaries[4] = {
+      {&m.AB, "AB", {0, 1}, {2, 3}},  // A: stratified against intermittent or annular
+      {&m.AB, "AB", {2}, {3}},        // B: intermittent against annular
+      {&m.AC, "AC", {0}, {1}},        // C: smooth against wavy
+      {&m.BD, "BD", {2}, {4}},        // D: intermittent against dispersed bubble
+  };
+  for (int k = 0; k < 4; ++k) {
+    CurveNote& note = map.curves[k];
+    const Boundary& b = boundaries[k];
+    if (note.state != CurveState::OutsideWindow || !b.tp->has_value ||
+        in_window(map.window, b.tp->point.jg, b.tp->point.jl) || !boundary_in_grid(map, b.a, b.b)) {
+      continue;
+    }
+    note.state = CurveState::NotDrawn;
+    note.note = std::string("non tracée : point triple ") + b.tp_name + " hors|de la fenêtre (voir les couleurs)";
+    note.note_plain = plain(note.note);
+  }
+}
+
 void read_curves(const Map& m, RegionMap& map) {
   const Window& w = map.window;
   const Curve* a[2] = {&m.A_lower, &m.A_upper};
@@ -313,12 +364,15 @@ void read_curves(const Map& m, RegionMap& map) {
 
 RegionMap region_map(const Fluids& fluids, const Window& window, Model model,
                      const RegionGridSize& size) {
+  require_usable(size);
   RegionMap map;
   map.model = model;
   map.window = window;
+  Map traced;
   if (model == Model::TaitelDukler1976) {
     // trace() checks the fluids and the window as the menus do, before any classification.
-    read_curves(trace(fluids, window), map);
+    traced = trace(fluids, window);
+    read_curves(traced, map);
   } else {
     // The unified model has no traced curves: its boundaries are those of the regions.
     require_usable(window);
@@ -333,6 +387,7 @@ RegionMap region_map(const Fluids& fluids, const Window& window, Model model,
   map.rows = size.coarse_rows * size.refine;
   map.code.assign(static_cast<std::size_t>(map.columns) * map.rows, 0);
   fill_grid(fluids, map, size);
+  if (model == Model::TaitelDukler1976) note_untraced_boundaries(traced, map);
   place_names(map);
   return map;
 }

@@ -116,8 +116,8 @@ double balance(double angle) {
 }
 
 bool all_finite(const Classification& c) {
-  for (double v : {c.hl_over_d, c.DELTA, c.X, c.Y, c.F, c.F_threshold, c.K, c.K_threshold,
-                   c.T, c.T_threshold}) {
+  for (double v : {c.stratified.hl_over_d, c.stratified.DELTA, c.stratified.X, c.stratified.Y, c.stratified.F, c.stratified.F_threshold, c.stratified.K, c.stratified.K_threshold,
+                   c.stratified.T, c.stratified.T_threshold}) {
     if (!std::isfinite(v)) return false;
   }
   return true;
@@ -260,23 +260,23 @@ Classification classify_point(double JG, double JL) {
       },
       [] { return CHREGM(); });
 
-  c.gas_law = friction_law(fm.ITURBG);
-  c.liquid_law = friction_law(fm.ITURBL);
-  c.roots = roots;
+  c.stratified.gas_law = friction_law(fm.ITURBG);
+  c.stratified.liquid_law = friction_law(fm.ITURBL);
+  c.stratified.roots = roots;
   if (outcome == RegimeOutcome::NoValue) return c;
-  c.regime_capped = outcome == RegimeOutcome::Capped;
+  c.stratified.regime_capped = outcome == RegimeOutcome::Capped;
   // After a capped iteration CHREGM has switched the laws once more: one more solve under
   // the laws it left, so that the gradients, the angle, the groups and the reported laws
   // belong together.
-  if (c.regime_capped) {
+  if (c.stratified.regime_capped) {
     JGXG();
     JLXL();
     double angle = 0;
-    c.roots = balance_roots(angle);
-    if (c.roots == 0) return c;
+    c.stratified.roots = balance_roots(angle);
+    if (c.stratified.roots == 0) return c;
     if (fm.DELTA != angle) balance(angle);
-    c.gas_law = friction_law(fm.ITURBG);
-    c.liquid_law = friction_law(fm.ITURBL);
+    c.stratified.gas_law = friction_law(fm.ITURBG);
+    c.stratified.liquid_law = friction_law(fm.ITURBL);
   }
 
   // The groups of the decisions at the equilibrium angle (GEOM, AA and BB are current).
@@ -285,24 +285,25 @@ Classification classify_point(double JG, double JL) {
   DD();
   EE();
 
-  c.DELTA = fm.DELTA;
-  c.hl_over_d = (1 + fm.COSD) / 2;
-  c.X = std::sqrt(fm.XL / fm.XG);
-  c.Y = fm.GSINB / fm.XG;
-  c.F = std::sqrt(fm.FR2);
-  c.F_threshold = 1 / std::sqrt(fm.CCV);
-  c.K = std::sqrt(fm.FR2 * fm.REL);
-  c.K_threshold = std::sqrt(fm.EEV);
-  c.T = std::sqrt(fm.XL * fm.DIAM / fm.GCOSBD);
-  c.T_threshold = std::sqrt(fm.DDV);
+  c.stratified.DELTA = fm.DELTA;
+  c.stratified.hl_over_d = (1 + fm.COSD) / 2;
+  c.stratified.X = std::sqrt(fm.XL / fm.XG);
+  c.stratified.Y = fm.GSINB / fm.XG;
+  c.stratified.F = std::sqrt(fm.FR2);
+  c.stratified.F_threshold = 1 / std::sqrt(fm.CCV);
+  c.stratified.K = std::sqrt(fm.FR2 * fm.REL);
+  c.stratified.K_threshold = std::sqrt(fm.EEV);
+  c.stratified.T = std::sqrt(fm.XL * fm.DIAM / fm.GCOSBD);
+  c.stratified.T_threshold = std::sqrt(fm.DDV);
   if (!all_finite(c)) {
     // The model overflows at the point: no regime and no numbers, only what the solve
     // reached (the laws and the roots).
     Classification none;
-    none.gas_law = c.gas_law;
-    none.liquid_law = c.liquid_law;
-    none.regime_capped = c.regime_capped;
-    none.roots = c.roots;
+    none.status = ClassificationStatus::Overflow;
+    none.stratified.gas_law = c.stratified.gas_law;
+    none.stratified.liquid_law = c.stratified.liquid_law;
+    none.stratified.regime_capped = c.stratified.regime_capped;
+    none.stratified.roots = c.stratified.roots;
     return none;
   }
 

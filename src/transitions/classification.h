@@ -34,9 +34,9 @@ inline constexpr int kScanIntervals = 512;
 // the pipe), else annular; intermittent is dispersed bubble when XL / GCOSBD DIAM - DDV > 0
 // (transition D as TD evaluates it). Stratified is wavy when FR2 REL - EEV > 0 (transition
 // C as TAC evaluates it), else smooth.
-// A point whose balance has no root on the interval, or whose model quantities are not
-// finite numbers (overflow at extreme velocities), gets ClassificationStatus::NoEquilibrium,
-// Regime::None and NaN in every number.
+// A point whose balance has no root on the interval gets ClassificationStatus::NoEquilibrium,
+// one whose model quantities are not finite numbers (overflow at extreme velocities)
+// ClassificationStatus::Overflow; both Regime::None and NaN in every number.
 // Allocates nothing; leaves `fm` in the state of the equilibrium angle.
 Classification classify_point(double JG, double JL);
 
