@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "library/picture_texts.h"
 #include "regmap24/region_map.h"
 #include "regmap24/regmap24.h"
 
@@ -327,8 +328,8 @@ TEST(RegionCurves, StateNoteAndReasonOfEachCurve) {
       const CurveNote& n = map.curves[std::string("ABCD").find(w.curve)];
       EXPECT_EQ(n.name, w.curve);
       EXPECT_EQ(n.state, w.state) << c.what << " " << w.curve;
-      EXPECT_EQ(n.note, w.note) << c.what << " " << w.curve;
-      EXPECT_EQ(n.note_plain, w.note_plain) << c.what << " " << w.curve;
+      EXPECT_EQ(curve_note_text(n, true), w.note) << c.what << " " << w.curve;
+      EXPECT_EQ(curve_note_text(n, false), w.note_plain) << c.what << " " << w.curve;
       EXPECT_EQ(n.reason, w.reason) << c.what << " " << w.curve;
     }
   }
@@ -440,7 +441,7 @@ TEST(UnifiedRegionMap, CellsAreTheUnifiedClassificationAndNoCurveIsItsOwn) {
     for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(map.curves[k].name, "ABCD"[k]);
       EXPECT_EQ(map.curves[k].state, CurveState::NotOfModel);
-      EXPECT_EQ(map.curves[k].note, "");
+      EXPECT_EQ(map.curves[k].why, CurveWhy::None);
     }
   }
 }

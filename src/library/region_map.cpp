@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "library/input_checks.h"
+#include "library/picture_texts.h"
 
 namespace regmap {
 
@@ -232,27 +233,9 @@ BlockCount count_block(const Window& w, const TriplePoint& head, const Curve& cu
   return n;
 }
 
-// The French texts without accents, for a picture drawn without UTF-8.
-std::string plain(const std::string& text) {
-  struct Swap {
-    const char* from;
-    const char* to;
-  };
-  constexpr Swap kSwaps[] = {{"é", "e"}, {"è", "e"}, {"ê", "e"}, {"à", "a"}, {"≤", "<="}};
-  std::string out = text;
-  for (const Swap& s : kSwaps) {
-    const std::string from = s.from;
-    for (std::size_t p = out.find(from); p != std::string::npos; p = out.find(from, p)) {
-      out.replace(p, from.size(), s.to);
-      p += std::string(s.to).size();
-    }
-  }
-  return out;
-}
-
 // What the picture says of a transition made of `blocks` (one, or the two branches of A)
 // heading from the triple point `tp`.
-CurveNote note_for(char name, const char* tp_name, const TriplePoint& tp, const Window& w,
+CurveNote note_for(char name, const TriplePoint& tp, const Window& w,
                    const Curve* const curves[2], int nblocks) {
   CurveNote note;
   note.name = name;
@@ -266,35 +249,32 @@ CurveNote note_for(char name, const char* tp_name, const TriplePoint& tp, const 
     if (curves[k]->end != CurveEnd::LeftWindow && cut == nullptr) cut = curves[k];
   }
   if (cut != nullptr) note.reason = cut->reason;
-  std::string text;
+  CurveWhy why = CurveWhy::None;
   if (cut != nullptr && cut->end == CurveEnd::Skipped) {
     if (!tp.has_value) {
-      text = std::string("non tracée : point triple ") + tp_name + "|sans valeur (voir la console)";
-    } else if (tp.point.jl <= 0 && name == 'C') {
-      text = std::string("non tracée : JL ≤ 0 en ") + tp_name;
-    } else if (tp.point.jg <= 0 && name == 'D') {
-      text = std::string("non tracée : JG ≤ 0 en ") + tp_name;
+      why = CurveWhy::TriplePointWithoutValue;
+    } else if ((tp.point.jl <= 0 && name == 'C') || (tp.point.jg <= 0 && name == 'D')) {
+      why = CurveWhy::TriplePointNotPositive;
     } else {
-      text = "non tracée : la grille n'a pas|de premier point";
+      why = CurveWhy::NoFirstGridPoint;
     }
   } else if (cut != nullptr && cut->end == CurveEnd::Interrupted) {
-    text = "interrompue : un point|sans valeur (voir la console)";
+    why = CurveWhy::Interrupted;
   } else if (cut != nullptr && cut->end == CurveEnd::PointLimit) {
-    text = "arrêtée au nombre maximal|de points";
+    why = CurveWhy::PointLimit;
   } else if (total.drawable == 0 && tp.has_value && tp.point.jl < 0) {
-    text = std::string("JL < 0 dès ") + tp_name + ", arrêtée|au premier point";
+    why = CurveWhy::NegativeFromTriplePoint;
   } else if (total.drawable == 0) {
-    text = "seulement à JL < 0";
+    why = CurveWhy::OnlyNegative;
   }
   if (total.inside > 0) {
     note.state = CurveState::Drawn;
-  } else if (text.empty()) {
+  } else if (why == CurveWhy::None) {
     note.state = CurveState::OutsideWindow;
   } else {
     note.state = CurveState::NotDrawn;
   }
-  note.note = text;
-  note.note_plain = plain(text);
+  note.why = why;
   return note;
 }
 
@@ -326,14 +306,13 @@ bool boundary_in_grid(const RegionMap& map, std::initializer_list<int> a, std::i
 void note_untraced_boundaries(const Map& m, RegionMap& map) {
   struct Boundary {
     const TriplePoint* tp;
-    const char* tp_name;
     std::initializer_list<int> a, b;  // the region codes on either side
   };
   const Boundary boundaries[4] = {
-      {&m.AB, "AB", {0, 1}, {2, 3}},  // A: stratified against intermittent or annular
-      {&m.AB, "AB", {2}, {3}},        // B: intermittent against annular
-      {&m.AC, "AC", {0}, {1}},        // C: smooth against wavy
-      {&m.BD, "BD", {2}, {4}},        // D: intermittent against dispersed bubble
+      {&m.AB, {0, 1}, {2, 3}},  // A: stratified against intermittent or annular
+      {&m.AB, {2}, {3}},        // B: intermittent against annular
+      {&m.AC, {0}, {1}},        // C: smooth against wavy
+      {&m.BD, {2}, {4}},        // D: intermittent against dispersed bubble
   };
   for (int k = 0; k < 4; ++k) {
     CurveNote& note = map.curves[k];
@@ -343,8 +322,7 @@ void note_untraced_boundaries(const Map& m, RegionMap& map) {
       continue;
     }
     note.state = CurveState::NotDrawn;
-    note.note = std::string("non tracée : point triple ") + b.tp_name + " hors|de la fenêtre (voir les couleurs)";
-    note.note_plain = plain(note.note);
+    note.why = CurveWhy::TriplePointOutsideWindow;
   }
 }
 
@@ -354,10 +332,10 @@ void read_curves(const Map& m, RegionMap& map) {
   const Curve* b[2] = {&m.B, nullptr};
   const Curve* c[2] = {&m.C, nullptr};
   const Curve* d[2] = {&m.D, nullptr};
-  map.curves[0] = note_for('A', "AB", m.AB, w, a, 2);
-  map.curves[1] = note_for('B', "AB", m.AB, w, b, 1);
-  map.curves[2] = note_for('C', "AC", m.AC, w, c, 1);
-  map.curves[3] = note_for('D', "BD", m.BD, w, d, 1);
+  map.curves[0] = note_for('A', m.AB, w, a, 2);
+  map.curves[1] = note_for('B', m.AB, w, b, 1);
+  map.curves[2] = note_for('C', m.AC, w, c, 1);
+  map.curves[3] = note_for('D', m.BD, w, d, 1);
 }
 
 }  // namespace
