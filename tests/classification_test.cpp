@@ -206,29 +206,46 @@ TEST(Classify, BlockScanFindsEverySignChangeOfTheTable) {
   }
 }
 
-TEST(Classify, NoEquilibriumGivesNoRegime) {
+// A point without a regime says why in its status: NoEquilibrium where the 1976 model's
+// layer has no equilibrium level, Overflow where a quantity of the model is not a finite
+// number (the unified model at a gas velocity beyond the range of its numbers; it decides
+// a point without a stratified equilibrium by its other steps).
+TEST(Classify, StatusSaysWhyAPointHasNoRegime) {
   struct Case {
     const char* why;
+    Model model;
     double deg, jg, jl;
+    ClassificationStatus status;
   };
   const Case cases[] = {
       // Downhill, a trickle of liquid cannot balance gravity even in the thinnest layer
       // that the interval allows (DELTA = PI - 0.01): the liquid would run off faster.
-      {"trickle downhill", 10, 0.01, 1e-9},
-      // The gas gradient overflows.
-      {"gas velocity beyond the model's range", 0, 1e200, 1},
+      {"trickle downhill", Model::TaitelDukler1976, 10, 0.01, 1e-9, ClassificationStatus::NoEquilibrium},
+      // The gas gradient swamps the balance: no sign change on the interval.
+      {"gas velocity beyond the model's range", Model::TaitelDukler1976, 0, 1e200, 1,
+       ClassificationStatus::NoEquilibrium},
+      {"unified, gas velocity beyond the model's range", Model::Barnea1987, 0, 1e200, 1,
+       ClassificationStatus::Overflow},
+      {"unified, trickle downhill", Model::Barnea1987, 10, 0.01, 1e-9, ClassificationStatus::Ok},
   };
   for (const Case& k : cases) {
-    const Classification c = classify(inclined(k.deg), Model::TaitelDukler1976, k.jg, k.jl);
-    EXPECT_EQ(c.status, ClassificationStatus::NoEquilibrium) << k.why;
-    EXPECT_EQ(c.regime, Regime::None) << k.why;
+    const Classification c = classify(inclined(k.deg), k.model, k.jg, k.jl);
+    EXPECT_EQ(c.status, k.status) << k.why;
+    EXPECT_EQ(c.regime == Regime::None, k.status != ClassificationStatus::Ok) << k.why;
     EXPECT_EQ(c.stratified.roots, 0) << k.why;
-    // No made-up numbers: NaN, never zeros.
-    for (double v : {c.stratified.hl_over_d, c.stratified.DELTA, c.stratified.X, c.stratified.Y, c.stratified.F, c.stratified.F_threshold, c.stratified.K, c.stratified.K_threshold, c.stratified.T,
-                     c.stratified.T_threshold}) {
+    // No made-up numbers: NaN, never zeros, in the stratified part of every case.
+    for (double v : {c.stratified.hl_over_d, c.stratified.DELTA, c.stratified.X, c.stratified.Y,
+                     c.stratified.F, c.stratified.F_threshold, c.stratified.K, c.stratified.K_threshold,
+                     c.stratified.T, c.stratified.T_threshold}) {
       EXPECT_TRUE(std::isnan(v)) << k.why;
     }
+    if (k.status == ClassificationStatus::Overflow) {
+      EXPECT_EQ(c.decided_by, DecisionStep::None) << k.why;
+      EXPECT_TRUE(std::isnan(c.unified.d_max) && std::isnan(c.unified.film_H)) << k.why;
+    }
   }
+  EXPECT_STREQ(status_name(ClassificationStatus::Overflow), "overflow");
+  EXPECT_STREQ(status_name(ClassificationStatus::NoEquilibrium), "no_equilibrium");
 }
 
 TEST(Classify, RefusesVelocitiesAndFluidsTheModelCannotUse) {

@@ -68,6 +68,9 @@ inline constexpr Field kCommonFields[] = {
     text("regime", 4, [](const C& c) { return regime_code(c.regime); },
          "SS stratified smooth, SW stratified wavy, I intermittent, A annular, DB dispersed bubble, "
          "B bubble (the unified model, upward); NONE where the point has no regime"),
+    text("status", 14, [](const C& c) { return status_name(c.status); },
+         "ok; no_equilibrium where the 1976 model's layer has no equilibrium level, overflow where a "
+         "quantity of the model is not a finite number", false),
 };
 
 // The 1976 model's quantities at the stratified equilibrium.

@@ -331,7 +331,10 @@ Classification
     d_CB infinite in a vertical pipe), ``u_L`` (m/s), ``u_L2_threshold`` (m2/s2), ``Fr_L``
     (downward only), ``film_H``, ``film_X2``, ``film_Y``, ``film_Y_threshold`` (film_Y
     positive upward), ``bubble_D_min`` (m), ``angle_group``, ``angle_limit``,
-    ``bubble_jl_limit`` (m/s) (upward only). ``model`` names the model.
+    ``bubble_jl_limit`` (m/s) (upward only). ``model`` names the model; ``status`` says
+    why a point has no regime ('ok', 'no_equilibrium', 'overflow'). Every field comes from
+    the library's field table (``regmap24.fields()``), the command's columns first
+    (``regmap24.columns(model)``).
 
 Raises
 ------

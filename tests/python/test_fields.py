@@ -73,3 +73,11 @@ def test_repr_and_dataframe():
     assert isinstance(frame, pandas.DataFrame)
     assert list(frame.columns) == list(many.as_dict()) and len(frame) == 2
     assert list(frame["regime"]) == ["SS", "SW"]
+
+
+def test_the_status_says_why_a_point_has_no_regime():
+    r = regmap24.classify([0.01, 1e200, 1.0], [1e-9, 1.0, 0.1], inclination=10.0)
+    assert list(r.status) == ["no_equilibrium", "no_equilibrium", "ok"]
+    u = regmap24.classify([0.01, 1e200], [1e-9, 1.0], inclination=10.0, model="barnea1987")
+    assert list(u.status) == ["ok", "overflow"]
+    assert str(u.regime[1]) == "NONE" and str(u.regime[0]) != "NONE"
