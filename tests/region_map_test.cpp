@@ -284,6 +284,8 @@ TEST(RegionCurves, StateNoteAndReasonOfEachCurve) {
   to5.jl_max = 5;
   Window to05;
   to05.jl_max = 0.5;
+  Window to1;
+  to1.jl_max = 1;
   const Case cases[] = {
       {"horizontal", with(0), Window{},
        {{'A', CurveState::Drawn, "", "", ""},
@@ -311,6 +313,9 @@ TEST(RegionCurves, StateNoteAndReasonOfEachCurve) {
       {"down10_to100", with(10), to100,
        {{'D', CurveState::NotDrawn, "non tracée : point triple BD hors|de la fenêtre (voir les couleurs)",
          "non tracee : point triple BD hors|de la fenetre (voir les couleurs)", ""}}},
+      // With JL up to 1 m/s intermittent meets annular (B) but not dispersed bubble: D lies
+      // outside the window, and so does its boundary.
+      {"horizontal_jl_to1", with(0), to1, {{'B', CurveState::Drawn, "", "", ""}, {'D', CurveState::OutsideWindow, "", "", ""}}},
       // With JL up to 0.5 m/s neither D nor dispersed bubble reaches the window: D lies
       // outside it.
       {"down10_jl_to05", with(10), to05, {{'D', CurveState::OutsideWindow, "", "", ""}}},
