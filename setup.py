@@ -1,10 +1,10 @@
 """Builds the Python module regmap24 from the C++ sources of this tree (see pyproject.toml).
 
 The version is the library's, read from `project(Regmap24 VERSION ...)` in CMakeLists.txt.
-The library's sources are every .cpp file of src/model, src/unified, src/transitions and
-src/library (the CMake configure step checks that its own list is exactly that), compiled
-with the flags that matter for the numbers: C++20, -ffp-contract=off, no fast-math, no
-tuning for the build machine, so that the module gives the bits of the CMake build.
+The library's sources are every .cpp file of src/model, src/unified, src/transitions,
+src/hydraulics and src/library (the CMake configure step checks that its own list is
+exactly that), compiled with the flags that matter for the numbers: C++20,
+-ffp-contract=off, no fast-math, no tuning for the build machine, so that the module gives the bits of the CMake build.
 """
 
 import glob
@@ -15,7 +15,7 @@ from pybind11.setup_helpers import ParallelCompile, Pybind11Extension, build_ext
 from setuptools import setup
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LIBRARY_FOLDERS = ("src/model", "src/unified", "src/transitions", "src/library")
+LIBRARY_FOLDERS = ("src/model", "src/unified", "src/transitions", "src/hydraulics", "src/library")
 
 
 def library_version():

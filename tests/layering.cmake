@@ -1,7 +1,7 @@
 # The folders form layers: the two programs (driver, the interactive program; command,
-# regmap24-classify) on top of the library, the library on top of the unified model
-# (unified), unified on top of transitions, transitions on top of model. Fails when a file
-# of a lower layer includes a header of a layer above it, or when one program includes from
+# regmap24-classify) on top of the library, the library on top of the holdup and pressure
+# gradient closures (hydraulics), those on top of the unified model (unified), unified on
+# top of transitions, transitions on top of model. Fails when a file of a lower layer includes a header of a layer above it, or when one program includes from
 # the other. The command, the Python module and the examples stand on the public header
 # alone: besides include/regmap24/ they include only from their own folder.
 function(check_layer folder)
@@ -44,9 +44,10 @@ function(check_public_only folder own)
   endforeach()
 endfunction()
 
-check_layer(model transitions unified library driver command)
-check_layer(transitions unified library driver command)
-check_layer(unified library driver command)
+check_layer(model transitions unified hydraulics library driver command)
+check_layer(transitions unified hydraulics library driver command)
+check_layer(unified hydraulics library driver command)
+check_layer(hydraulics library driver command)
 check_layer(library driver command)
 check_layer(driver command)
 check_layer(command driver)

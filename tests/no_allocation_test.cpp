@@ -11,6 +11,7 @@
 #include "driver/console.h"
 #include "driver/output_file.h"
 #include "driver/program_flow.h"
+#include "library/hydraulics_point.h"
 #include "regmap24/regmap24.h"
 #include "support/test_support.h"
 #include "transitions/map_tracing.h"
@@ -93,6 +94,31 @@ TEST(NoAllocation, UnifiedClassificationAllocatesNothing) {
         const long before = allocations.load();
         unified::classify_point(k, jg, jl);
         during += allocations.load() - before;
+      }
+    }
+  }
+  EXPECT_EQ(during, 0);
+}
+
+// A point's classification with its holdup and gradient, both models, every regime and
+// kind of slope (the slug unit's film zone solve among them); the first call builds the
+// scan tables.
+TEST(NoAllocation, HydraulicsAllocatesNothing) {
+  classify_with_hydraulics(Fluids{}, Model::Barnea1987, 1, 1);
+  classify_with_hydraulics(Fluids{}, Model::TaitelDukler1976, 1, 0.1);
+  long during = 0;
+  for (const Model model : {Model::TaitelDukler1976, Model::Barnea1987}) {
+    for (const double slope : {0.0, 10.0, -10.0, 89.0, -89.0}) {
+      Fluids fluids;
+      fluids.inclination_deg = slope;
+      fluids.diameter_m = 0.1;
+      for (int i = 0; i <= 20; ++i) {
+        for (int j = 0; j <= 20; ++j) {
+          const double jg = 0.005 * std::pow(1e5, i / 20.0), jl = 1e-4 * std::pow(1e6, j / 20.0);
+          const long before = allocations.load();
+          classify_with_hydraulics(fluids, model, jg, jl);
+          during += allocations.load() - before;
+        }
       }
     }
   }

@@ -1,0 +1,197 @@
+#include "hydraulics/slug_unit.h"
+
+#include <algorithm>
+#include <boost/math/tools/toms748_solve.hpp>
+#include <cmath>
+#include <cstdint>
+
+#include "hydraulics/shear.h"
+
+namespace regmap::hydraulics {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+// The ends of the scanned interface angles, as the 1976 model's scan of its layer.
+constexpr double kAngleMargin = 0.01;
+// The film's interface angle to a relative width of 2^-40 (9e-13).
+constexpr int kRootBits = 40;
+constexpr std::uintmax_t kMaxSolverEvaluations = 60;
+
+// The segment at DELTA, per unit D (areas over D^2, perimeters over D).
+struct Segment {
+  double a_L, a_G, s_L, s_G, s_i;
+};
+
+Segment segment(double DELTA, double cos_d, double sin_d) {
+  Segment g;
+  g.a_G = 0.25 * (DELTA - cos_d * sin_d);
+  g.a_L = kPi / 4 - g.a_G;
+  g.s_L = kPi - DELTA;
+  g.s_G = DELTA;
+  g.s_i = sin_d;
+  return g;
+}
+
+// The scan angles from the thin-film end and their segments, computed once.
+struct ScanTable {
+  double angle[kFilmScanIntervals + 1];
+  Segment seg[kFilmScanIntervals + 1];
+};
+
+const ScanTable& scan_table() {
+  static const ScanTable table = [] {
+    ScanTable t;
+    const double hi = kPi - kAngleMargin, lo = kAngleMargin;
+    for (int i = 0; i <= kFilmScanIntervals; ++i) {
+      t.angle[i] = i == kFilmScanIntervals ? lo : hi - (hi - lo) * i / kFilmScanIntervals;
+      t.seg[i] = segment(t.angle[i], std::cos(t.angle[i]), std::sin(t.angle[i]));
+    }
+    return t;
+  }();
+  return table;
+}
+
+FilmZone zone_at(const Case& c, const SlugKinematics& s, const Segment& g) {
+  const auto& k = c.k;
+  FilmZone z;
+  z.H_LF = g.a_L / (kPi / 4);
+  const double u_F = s.v_TB - (s.v_TB - s.v_LS) * s.H_LS / z.H_LF;
+  const double u_GF = s.v_TB - (s.v_TB - s.v_GLS) * (1 - s.H_LS) / (1 - z.H_LF);
+  const double D_F = 4 * g.a_L / g.s_L * k.D;
+  const double D_G = 4 * g.a_G / (g.s_G + g.s_i) * k.D;
+  const double tau_F = wall_shear(k.rho_l, k.mu_l, u_F, D_F);
+  const double tau_GF = wall_shear(k.rho_g, k.mu_g, u_GF, D_G);
+  const double tau_i = wall_shear(k.rho_g, k.mu_g, u_GF - u_F, D_G);
+  // S / A in metres: s D / (a D^2) = s / (a D).
+  const double film = (tau_F * g.s_L - tau_i * g.s_i) / (g.a_L * k.D);
+  const double gas = (tau_GF * g.s_G + tau_i * g.s_i) / (g.a_G * k.D);
+  z.residual = film - gas + k.delta_rho * k.g * k.sin_theta;
+  z.friction = (tau_F * g.s_L + tau_GF * g.s_G) / (kPi / 4 * k.D);
+  z.film_balance = film + k.rho_l * k.g * k.sin_theta;
+  z.gas_balance = gas + k.rho_g * k.g * k.sin_theta;
+  return z;
+}
+
+}  // namespace
+
+double slug_body_holdup(double v_m) {
+  return 1 / (1 + std::pow(v_m / kGregoryVelocity, kGregoryExponent));
+}
+
+double translational_velocity(const Case& c, double v_m) {
+  const auto& k = c.k;
+  const double Fr = v_m / c.sqrt_gD;
+  double C0 = 0, drift = 0;
+  if (Fr < kBendiksenFroude) {
+    C0 = 1.05 + 0.15 * k.sin_theta * k.sin_theta;
+    drift = (0.54 * k.cos_theta + 0.35 * k.sin_theta) * c.sqrt_gD;
+  } else {
+    C0 = 1.2;
+    drift = 0.35 * k.sin_theta * c.sqrt_gD;
+  }
+  if (k.rho_l * v_m * k.D / k.mu_l < kLaminarSlugReynolds) C0 = kLaminarDistribution;
+  return C0 * v_m + drift;
+}
+
+double slug_bubble_velocity(const Case& c, double v_m, double H_LS) {
+  return kSlugBubbleDistribution * v_m + c.rise_velocity * std::sqrt(H_LS) * c.k.sin_theta;
+}
+
+double unit_holdup(double v_TB, double H_LS, double v_GLS, double jg) {
+  return (v_TB * H_LS + v_GLS * (1 - H_LS) - jg) / v_TB;
+}
+
+FilmZone film_zone(const Case& c, const SlugKinematics& s, double DELTA) {
+  return zone_at(c, s, segment(DELTA, std::cos(DELTA), std::sin(DELTA)));
+}
+
+Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) {
+  const ScanTable& t = scan_table();
+  FilmZone prev = zone_at(c, s, t.seg[0]);
+  if (prev.residual != prev.residual) return Status::FilmZoneNoRoot;
+  for (int i = 1; i <= kFilmScanIntervals; ++i) {
+    const FilmZone next = zone_at(c, s, t.seg[i]);
+    if (next.residual != next.residual) return Status::FilmZoneNoRoot;
+    if (prev.residual == 0) {
+      zone = prev;
+      return Status::Ok;
+    }
+    if ((next.residual > 0) != (prev.residual > 0) || next.residual == 0) {
+      // The angle falls from t.angle[i - 1] to t.angle[i]: the bracket is [angle[i], angle[i - 1]].
+      std::uintmax_t evaluations = kMaxSolverEvaluations;
+      const auto f = [&](double DELTA) { return film_zone(c, s, DELTA).residual; };
+      const auto bracket = boost::math::tools::toms748_solve(
+          f, t.angle[i], t.angle[i - 1], next.residual, prev.residual,
+          boost::math::tools::eps_tolerance<double>(kRootBits), evaluations);
+      zone = film_zone(c, s, bracket.first + (bracket.second - bracket.first) / 2);
+      return Status::Ok;
+    }
+    prev = next;
+  }
+  return Status::FilmZoneNoRoot;
+}
+
+Hydraulics slug_unit(const Case& c, const PointInput& p) {
+  const auto& k = c.k;
+  Hydraulics none;
+  SlugKinematics s;
+  s.v_m = p.jl + p.jg;
+  s.H_LS = slug_body_holdup(s.v_m);
+  s.v_TB = translational_velocity(c, s.v_m);
+  s.v_GLS = slug_bubble_velocity(c, s.v_m, s.H_LS);
+  s.v_LS = (s.v_m - s.v_GLS * (1 - s.H_LS)) / s.H_LS;
+  none.H_LS = s.H_LS;
+  none.v_TB = s.v_TB;
+  if (!(s.v_TB > 0)) {
+    none.status = std::isfinite(s.v_TB) ? Status::SlugBubbleStill : Status::NotFinite;
+    return none;
+  }
+  if (!(s.v_GLS > 0)) {
+    none.status = std::isfinite(s.v_GLS) ? Status::SlugBodyGasStill : Status::NotFinite;
+    return none;
+  }
+  const double H_LU = unit_holdup(s.v_TB, s.H_LS, s.v_GLS, p.jg);
+
+  Hydraulics h;
+  if (p.jg <= s.v_GLS * (1 - s.H_LS)) {
+    // Little gas: the slug body alone carries it (Gregory's H_LS, a function of v_m alone,
+    // would hold more gas than flows).
+    const double H = 1 - p.jg / s.v_GLS;
+    const double rho_S = slip_density(c, H);
+    const double mu_S = H * k.mu_l + (1 - H) * k.mu_g;
+    h = result(c, Closure::SlugBody, H, mixture_friction(c, rho_S, mu_S, s.v_m));
+    if (h.status == Status::Ok) h.beta = 1;
+  } else {
+    // H_LU < H_LS here; H_LU above 1 (small bubbles outrunning the elongated bubble, as in
+    // an upward pipe narrower than about 50 mm) only happens where there is no film zone,
+    // and the unit's holdup is then not H_LU.
+    if (!(H_LU > 0 && H_LU <= 1)) {
+      none.status = std::isfinite(H_LU) ? Status::SlugHoldupOutside : Status::NotFinite;
+      return none;
+    }
+    FilmZone zone;
+    const Status found = film_zone_holdup(c, s, zone);
+    if (found != Status::Ok) {
+      none.status = found;
+      return none;
+    }
+    const double beta = std::clamp((H_LU - zone.H_LF) / (s.H_LS - zone.H_LF), 0.0, 1.0);
+    const double rho_S = slip_density(c, s.H_LS);
+    const double mu_S = s.H_LS * k.mu_l + (1 - s.H_LS) * k.mu_g;
+    const double friction =
+        beta * mixture_friction(c, rho_S, mu_S, s.v_m) + (1 - beta) * zone.friction;
+    h = result(c, Closure::SlugUnit, H_LU, friction);
+    if (h.status == Status::Ok) {
+      h.beta = beta;
+      h.H_LF = zone.H_LF;
+    }
+  }
+  if (h.status == Status::Ok) {
+    h.H_LS = s.H_LS;
+    h.v_TB = s.v_TB;
+  }
+  return h;
+}
+
+}  // namespace regmap::hydraulics
