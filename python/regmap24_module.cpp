@@ -513,9 +513,14 @@ py::dict region_map(double gas_density, double liquid_density, double gas_viscos
     if (n.placed) names.append(py::make_tuple(c, n.column, n.row, static_cast<int>(n.form)));
   }
   static constexpr const char* kStates[] = {"drawn", "outside_window", "not_drawn", "not_of_model"};
+  static constexpr const char* kWhys[] = {
+      "",  "triple_point_without_value", "triple_point_not_positive", "no_first_grid_point",
+      "interrupted", "point_limit", "negative_from_triple_point", "only_negative",
+      "triple_point_outside_window"};
   py::list curves;
   for (const regmap::CurveNote& c : map.curves) {
-    curves.append(py::make_tuple(std::string(1, c.name), kStates[static_cast<int>(c.state)], c.reason));
+    curves.append(py::make_tuple(std::string(1, c.name), kStates[static_cast<int>(c.state)], c.reason,
+                                 kWhys[static_cast<int>(c.why)]));
   }
   py::dict out;
   out["code"] = code;

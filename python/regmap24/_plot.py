@@ -25,6 +25,18 @@ CURVE_BLOCKS = {"A": ("A_lower", "A_upper"), "B": ("B",), "C": ("C",), "D": ("D"
 # The operating points: a marker and a colour per regime code.
 POINT_STYLE = {-1: ("x", "#000000"), 0: ("o", "#1a4f8b"), 1: ("^", "#2b7a2b"), 2: ("v", "#c25a00"),
                3: ("D", "#7b2d9c"), 4: ("s", "#9a7b00"), 5: ("P", "#117a80")}
+# Why a transition is not drawn, in the words of the key ({tp} its triple point).
+CURVE_WHY = {
+    "triple_point_without_value": "non tracée : point triple {tp} sans valeur",
+    "triple_point_not_positive": "non tracée : {tp} hors du quadrant positif",
+    "no_first_grid_point": "non tracée : la grille n'a pas de premier point",
+    "interrupted": "interrompue : un point sans valeur",
+    "point_limit": "arrêtée au nombre maximal de points",
+    "negative_from_triple_point": "JL < 0 dès {tp}, arrêtée au premier point",
+    "only_negative": "seulement à JL < 0",
+    "triple_point_outside_window": "non tracée : point triple {tp} hors de la fenêtre ;\nles couleurs montrent où elle passe",
+}
+TRIPLE_POINT = {"A": "AB", "B": "AB", "C": "AC", "D": "BD"}
 TITLES = {"td1976": "Carte d'écoulement (Taitel-Dukler 1976)",
           "barnea1987": "Carte d'écoulement, modèle unifié (Barnea 1987)"}
 CODE_OF = {code: c for c, code in REGION_CODE.items()}
@@ -72,7 +84,8 @@ def plot_map(*, model="td1976", ax=None, points=None, gas_density=1.2, liquid_de
 
     handles = []
     # The transitions and triple points of the 1976 map.
-    states = {name: state for name, state, _reason in regions["curves"]}
+    states = {name: state for name, state, _reason, _why in regions["curves"]}
+    whys = {name: why for name, _state, _reason, why in regions["curves"]}
     if model == "td1976":
         m = _regmap24.trace(**fluids, **window)
         for name, blocks in CURVE_BLOCKS.items():
@@ -92,6 +105,8 @@ def plot_map(*, model="td1976", ax=None, points=None, gas_density=1.2, liquid_de
                 label += " (hors fenêtre)"
             elif states[name] == "not_drawn":
                 label += " (non dessinée)"
+            if whys[name]:
+                label += "\n" + CURVE_WHY[whys[name]].format(tp=TRIPLE_POINT[name])
             handles.append(Line2D([], [], color=colour, linestyle=dashes, linewidth=2.2, label=label))
         for name, tp in m.triple_points.items():
             if tp is not None and jg_min <= tp[0] <= jg_max and jl_min <= tp[1] <= jl_max:

@@ -78,7 +78,8 @@ def test_a_curve_not_traced_for_its_triple_point_says_so_in_the_key():
     fig, ax = plt.subplots()
     regmap24.plot_map(ax=ax, jl_max=5.0, grid=(20, 16, 2))
     labels = [t.get_text() for t in ax.get_legend().get_texts()]
-    assert "Transition D (non dessinée)" in labels
+    assert ("Transition D (non dessinée)\nnon tracée : point triple BD hors de la fenêtre ;\n"
+            "les couleurs montrent où elle passe") in labels
     plt.close(fig)
 
 
