@@ -19,8 +19,8 @@ REGION_NAME = {-1: "sans régime (pas d'équilibre)", 0: "stratifié lisse", 1: 
 REGION_LABEL = {0: "stratifié\nlisse", 1: "stratifié\nà vagues", 2: "intermittent", 3: "annulaire",
                 4: "bulles dispersées", 5: "bulles"}
 # The transitions A, B, C, D: colour and dashes; the blocks of trace() that make each.
-CURVE_STYLE = {"A": ("#1f4e9c", "-"), "B": ("#c0392b", (0, (6, 4))), "C": ("#1e8449", (0, (2, 3))),
-               "D": ("#7d3c98", (0, (8, 3, 2, 3)))}
+CURVE_STYLE = {"A": ("#1f4e9c", "-"), "B": ("#c0392b", (0, (6, 4))), "C": ("#1e8449", (0, (8, 3, 2, 3))),
+               "D": ("#7d3c98", (0, (10, 3, 2, 3, 2, 3)))}
 CURVE_BLOCKS = {"A": ("A_lower", "A_upper"), "B": ("B",), "C": ("C",), "D": ("D",)}
 # The operating points: a marker and a colour per regime code.
 POINT_STYLE = {-1: ("x", "#000000"), 0: ("o", "#1a4f8b"), 1: ("^", "#2b7a2b"), 2: ("v", "#c25a00"),
