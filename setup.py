@@ -41,8 +41,10 @@ VERSION = library_version()
 # Compiles the sources on all cores (REGMAP24_BUILD_JOBS=N to choose).
 ParallelCompile("REGMAP24_BUILD_JOBS", default=0).install()
 
+# The package regmap24: its Python layer (python/regmap24/) and the compiled module
+# regmap24._regmap24.
 module = Pybind11Extension(
-    "regmap24",
+    "regmap24._regmap24",
     ["python/regmap24_module.cpp"] + library_sources(),
     # Boost.Math (header-only, Debian libboost-math-dev) is found in /usr/include.
     include_dirs=["include", "src"],
@@ -54,9 +56,10 @@ module = Pybind11Extension(
 setup(
     version=VERSION,
     ext_modules=[module],
-    # The module is the extension alone: no Python package is looked for under src/,
-    # which holds C++ folders.
-    packages=[],
+    # The one package, from python/regmap24 (no Python package is looked for under src/,
+    # which holds C++ folders).
+    packages=["regmap24"],
+    package_dir={"regmap24": "python/regmap24"},
     py_modules=[],
     cmdclass={"build_ext": build_ext},
     zip_safe=False,

@@ -50,7 +50,7 @@ void BM_ClassifyGrid(benchmark::State& state) {
   for (auto _ : state) {
     for (long& n : counts) n = 0;  // the counts of one pass over the grid
     for (std::size_t k = 0; k < grid.jg.size(); ++k) {
-      count(regmap::classify(fluids, grid.jg[k], grid.jl[k]), counts);
+      count(regmap::classify(fluids, regmap::Model::TaitelDukler1976, grid.jg[k], grid.jl[k]), counts);
     }
     benchmark::DoNotOptimize(counts);
   }
@@ -62,7 +62,7 @@ BENCHMARK(BM_ClassifyGrid)->Unit(benchmark::kMillisecond)->MinTime(2);
 // The batch call; the argument is the number of threads (0: one per processor).
 void BM_ClassifierBatch(benchmark::State& state) {
   const Grid grid;
-  const regmap::Classifier classifier{regmap::Fluids{}};
+  const regmap::Classifier classifier{regmap::Fluids{}, regmap::Model::TaitelDukler1976};
   std::vector<regmap::Classification> out(grid.jg.size());
   long counts[7] = {};
   for (auto _ : state) {

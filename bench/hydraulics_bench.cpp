@@ -48,7 +48,7 @@ void BM_Classification(benchmark::State& state) {
   double sum = 0;
   for (auto _ : state) {
     for (int j = 0; j < kN; ++j) {
-      for (int i = 0; i < kN; ++i) sum += on_thread.classify(axes.g[i], axes.l[j]).hl_over_d;
+      for (int i = 0; i < kN; ++i) sum += on_thread.classify(axes.g[i], axes.l[j]).stratified.hl_over_d;
     }
     benchmark::DoNotOptimize(sum);
   }
@@ -68,7 +68,7 @@ void BM_ClassificationWithHydraulics(benchmark::State& state) {
     for (int j = 0; j < kN; ++j) {
       for (int i = 0; i < kN; ++i) {
         const regmap::PointHydraulics r = on_thread.evaluate(axes.g[i], axes.l[j]);
-        sum += r.classification.hl_over_d + r.hydraulics.dpdx;
+        sum += r.classification.stratified.hl_over_d + r.hydraulics.dpdx;
         no_holdup += r.hydraulics.status != regmap::hydraulics::Status::Ok;
       }
     }

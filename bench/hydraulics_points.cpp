@@ -57,14 +57,14 @@ void number(double v) {
 
 void write_model(const regmap::Fluids& fluids, regmap::Model model, double jg, double jl) {
   try {
-    const regmap::PointHydraulics r = regmap::classify_with_hydraulics(fluids, jg, jl, model);
+    const regmap::PointHydraulics r = regmap::classify_with_hydraulics(fluids, model, jg, jl);
     const auto& h = r.hydraulics;
     std::printf(",%s,%s,%s,%s", regmap::regime_code(r.classification.regime),
                 regmap::decision_step_name(r.classification.decided_by),
                 regmap::hydraulics::status_name(h.status),
                 regmap::hydraulics::closure_name(h.closure));
     for (double v : {h.holdup, h.dpdx, h.dpdx_friction, h.dpdx_gravity, h.hl_over_d, h.film_H,
-                     h.H_LS, h.v_TB, h.beta, h.H_LF, r.classification.hl_over_d}) {
+                     h.H_LS, h.v_TB, h.beta, h.H_LF, r.classification.stratified.hl_over_d}) {
       number(v);
     }
   } catch (const regmap::InputError& e) {

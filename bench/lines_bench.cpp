@@ -47,7 +47,7 @@ int rows_file(int fluid_columns) {
 void BM_CommandRows(benchmark::State& state) {
   const int fd = rows_file(static_cast<int>(state.range(0)));
   const int null = open("/dev/null", O_WRONLY);
-  const regmap::Classifier classifier{regmap::Fluids{}};
+  const regmap::Classifier classifier{regmap::Fluids{}, regmap::Model::TaitelDukler1976};
   for (auto _ : state) {
     lseek(fd, 0, SEEK_SET);
     regmap::OutputBuffer out(null);

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "regmap24/fields.h"
+#include "regmap24/region_map.h"
 #include "regmap24/regmap24.h"
 
 namespace py = pybind11;
@@ -79,10 +81,6 @@ py::dict fluids_dict(const regmap::Fluids& f) {
 // `width` UCS-4 code units, padded with zeros.
 py::array unicode_array(const std::vector<py::ssize_t>& shape, int width) {
   return py::array(py::dtype("<U" + std::to_string(width)), shape);
-}
-
-void put_code(char32_t* slot, int width, const char* code) {
-  for (int i = 0; i < width; ++i) slot[i] = *code != '\0' ? static_cast<char32_t>(*code++) : 0;
 }
 
 char32_t law_letter(regmap::FrictionLaw law) {
@@ -219,10 +217,6 @@ PyMap trace(double gas_density, double liquid_density, double gas_viscosity,
 
 // ---------------------------------------------------------------- classify
 
-// The code of a point whose momentum balance has no root, as the library writes it.
-const char* const kNoRegime = regmap::regime_code(regmap::Regime::None);
-constexpr int kRegimeWidth = 4;
-
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
 // "(2, 0)" for a position in an array of two dimensions; "" for a 0-d array.
@@ -254,8 +248,8 @@ void require_velocities(const char* field, const double* v, py::ssize_t n,
   }
 }
 
-// Points classified by one batch call of the library: the results of a chunk (about 8 MB)
-// are copied into the arrays before the next, so memory does not grow with the arrays.
+// Points classified by one batch call of the library: the results of a chunk are copied
+// into the arrays before the next, so memory does not grow with the arrays.
 constexpr py::ssize_t kChunkPoints = 1 << 16;
 
 // The model names of the keyword `model`, as regmap24-classify's --model takes them.
@@ -264,89 +258,6 @@ regmap::Model model_of(const std::string& name) {
   if (name == "barnea1987") return regmap::Model::Barnea1987;
   throw py::value_error("model: unknown model " + py::repr(py::str(name)).cast<std::string>() +
                         " (td1976 or barnea1987)");
-}
-
-// The unified model's quantities (NaN for the 1976 model and where not evaluated), in the
-// order of regmap24-classify's columns, with the member of the library's record for each.
-struct UnifiedQuantity {
-  const char* name;
-  double regmap::Classification::*member;
-};
-constexpr UnifiedQuantity kUnifiedQuantities[] = {
-    {"lambda_G", &regmap::Classification::lambda_G},
-    {"d_max", &regmap::Classification::d_max},
-    {"d_CD", &regmap::Classification::d_CD},
-    {"d_CB", &regmap::Classification::d_CB},
-    {"u_L", &regmap::Classification::u_L},
-    {"u_L2_threshold", &regmap::Classification::u_L2_threshold},
-    {"Fr_L", &regmap::Classification::Fr_L},
-    {"film_H", &regmap::Classification::film_H},
-    {"film_X2", &regmap::Classification::film_X2},
-    {"film_Y", &regmap::Classification::film_Y},
-    {"film_Y_threshold", &regmap::Classification::film_Y_threshold},
-    {"bubble_D_min", &regmap::Classification::bubble_D_min},
-    {"angle_group", &regmap::Classification::angle_group},
-    {"angle_limit", &regmap::Classification::angle_limit},
-    {"bubble_jl_limit", &regmap::Classification::bubble_jl_limit},
-};
-constexpr std::size_t kUnifiedCount = std::size(kUnifiedQuantities);
-// The longest step name, "dispersed_bubble".
-constexpr int kStepWidth = 16;
-
-// The classification of every point of the broadcast (jg, jl) arrays.
-struct PyClassification {
-  py::object jg, jl;
-  py::object regime;
-  py::object hl_over_d, DELTA;
-  py::object X, Y;
-  py::object F, F_threshold, K, K_threshold, T, T_threshold;
-  py::object gas_law, liquid_law;
-  py::object regime_capped, roots;
-  py::object decided_by;
-  py::object unified[kUnifiedCount];
-  // With margins=True: the factors on jl and jg to the nearest other regime (NaN where
-  // none within three decades); None otherwise.
-  py::object jl_up = py::none(), jl_down = py::none(), jg_up = py::none(), jg_down = py::none();
-  std::string model;
-  bool scalar = false;
-};
-
-// The fields in the order of the command regmap24-classify's CSV columns, then the rest.
-const char* const kClassificationFields[] = {
-    "jg", "jl", "regime", "hl_over_d", "X", "Y", "F", "K", "T", "gas_law", "liquid_law",
-    "decided_by", "lambda_G", "d_max", "d_CD", "d_CB", "u_L", "u_L2_threshold", "Fr_L",
-    "film_H", "film_X2", "film_Y", "film_Y_threshold", "bubble_D_min", "angle_group",
-    "angle_limit", "bubble_jl_limit",
-    "DELTA", "F_threshold", "K_threshold", "T_threshold", "regime_capped", "roots",
-    "jl_up", "jl_down", "jg_up", "jg_down"};
-
-py::object& field(PyClassification& c, const std::string& name) {
-  if (name == "jg") return c.jg;
-  if (name == "jl") return c.jl;
-  if (name == "regime") return c.regime;
-  if (name == "hl_over_d") return c.hl_over_d;
-  if (name == "X") return c.X;
-  if (name == "Y") return c.Y;
-  if (name == "F") return c.F;
-  if (name == "K") return c.K;
-  if (name == "T") return c.T;
-  if (name == "gas_law") return c.gas_law;
-  if (name == "liquid_law") return c.liquid_law;
-  if (name == "DELTA") return c.DELTA;
-  if (name == "F_threshold") return c.F_threshold;
-  if (name == "K_threshold") return c.K_threshold;
-  if (name == "T_threshold") return c.T_threshold;
-  if (name == "regime_capped") return c.regime_capped;
-  if (name == "roots") return c.roots;
-  if (name == "decided_by") return c.decided_by;
-  if (name == "jl_up") return c.jl_up;
-  if (name == "jl_down") return c.jl_down;
-  if (name == "jg_up") return c.jg_up;
-  if (name == "jg_down") return c.jg_down;
-  for (std::size_t q = 0; q < kUnifiedCount; ++q) {
-    if (name == kUnifiedQuantities[q].name) return c.unified[q];
-  }
-  throw py::key_error(name);
 }
 
 // The fluid keywords of classify, in the order of the library's Fluids, and where each goes.
@@ -365,11 +276,51 @@ constexpr FluidKeyword kFluidKeywords[] = {
 };
 constexpr std::size_t kFluidCount = std::size(kFluidKeywords);
 
-PyClassification classify(const py::object& jg_in, const py::object& jl_in, const py::object& gas_density,
-                          const py::object& liquid_density, const py::object& gas_viscosity,
-                          const py::object& liquid_viscosity, const py::object& diameter,
-                          const py::object& inclination, int threads, const std::string& model_name,
-                          const py::object& surface_tension, bool with_margins) {
+// The array of one field of the library's table (regmap24/fields.h): float64 for a number,
+// fixed-width unicode for a text, bool for a flag, int8 for a count.
+struct Output {
+  const regmap::Field* field;
+  py::array array;
+  char* data = nullptr;
+};
+
+py::array array_for(const regmap::Field& f, const std::vector<py::ssize_t>& shape) {
+  switch (f.kind) {
+    case regmap::FieldKind::Number: return py::array_t<double>(shape);
+    case regmap::FieldKind::Text: return py::array(py::dtype("<U" + std::to_string(f.width)), shape);
+    case regmap::FieldKind::Flag: return py::array_t<bool>(shape);
+    case regmap::FieldKind::Count: return py::array_t<std::int8_t>(shape);
+  }
+  return {};
+}
+
+// Puts field f of record c into element i of its array.
+void put(const Output& o, py::ssize_t i, const regmap::Classification& c) {
+  const regmap::Field& f = *o.field;
+  switch (f.kind) {
+    case regmap::FieldKind::Number: reinterpret_cast<double*>(o.data)[i] = f.number(c); break;
+    case regmap::FieldKind::Flag: reinterpret_cast<bool*>(o.data)[i] = f.number(c) != 0; break;
+    case regmap::FieldKind::Count:
+      reinterpret_cast<std::int8_t*>(o.data)[i] = static_cast<std::int8_t>(f.number(c));
+      break;
+    case regmap::FieldKind::Text: {
+      // numpy stores each element as `width` UCS-4 code units, padded with zeros.
+      char32_t* slot = reinterpret_cast<char32_t*>(o.data) + i * f.width;
+      const char* text = f.text(c);
+      for (int k = 0; k < f.width; ++k) slot[k] = *text != '\0' ? static_cast<char32_t>(*text++) : 0;
+      break;
+    }
+  }
+}
+
+// The classification of every point of the broadcast (jg, jl) arrays: a dict of every field
+// of every part of the library's table (jg and jl first, the margins last when asked for),
+// and whether the input was scalar (then numpy scalars).
+py::tuple classify(const py::object& jg_in, const py::object& jl_in, const py::object& gas_density,
+                   const py::object& liquid_density, const py::object& gas_viscosity,
+                   const py::object& liquid_viscosity, const py::object& diameter,
+                   const py::object& inclination, int threads, const std::string& model_name,
+                   const py::object& surface_tension, bool with_margins) {
   if (threads < 0) throw py::value_error("threads: must be 0 (one per core) or above");
   const regmap::Model model = model_of(model_name);
   const py::module_ np = py::module_::import("numpy");
@@ -439,42 +390,24 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, cons
     }
   }
 
-  py::array regime = unicode_array(shape, kRegimeWidth);
-  py::array gas_law = unicode_array(shape, 1), liquid_law = unicode_array(shape, 1);
-  py::array_t<double> hl(shape), delta(shape), x(shape), y(shape), f(shape), f_th(shape),
-      k(shape), k_th(shape), t(shape), t_th(shape);
-  py::array_t<bool> capped(shape);
-  py::array_t<std::int8_t> roots(shape);
-  py::array decided_by = unicode_array(shape, kStepWidth);
-  std::vector<py::array_t<double>> unified;
-  for (std::size_t q = 0; q < kUnifiedCount; ++q) unified.emplace_back(shape);
+  // An array for every field of every part, and for the margins when asked for.
+  std::vector<Output> outputs;
+  for (const regmap::PartFields& part : regmap::kParts) {
+    for (const regmap::Field& f : part.fields) {
+      outputs.push_back(Output{&f, array_for(f, shape)});
+      outputs.back().data = static_cast<char*>(outputs.back().array.mutable_data());
+    }
+  }
   std::vector<py::array_t<double>> margin_arrays;
-  for (int q = 0; q < (with_margins ? 4 : 0); ++q) margin_arrays.emplace_back(shape);
+  std::vector<double*> p_margins;
+  for (std::size_t q = 0; q < (with_margins ? std::size(regmap::kMarginFields) : 0); ++q) {
+    margin_arrays.emplace_back(shape);
+    p_margins.push_back(margin_arrays.back().mutable_data());
+  }
   py::ssize_t refused_at = -1;
   const char* refused_field = nullptr;
   const char* refused_reason = nullptr;
   {
-    double* p_margins[4] = {};
-    for (std::size_t q = 0; q < margin_arrays.size(); ++q) p_margins[q] = margin_arrays[q].mutable_data();
-    auto* p_step = static_cast<char32_t*>(decided_by.mutable_data());
-    double* p_unified[kUnifiedCount];
-    for (std::size_t q = 0; q < kUnifiedCount; ++q) p_unified[q] = unified[q].mutable_data();
-    auto* p_regime = static_cast<char32_t*>(regime.mutable_data());
-    auto* p_gas = static_cast<char32_t*>(gas_law.mutable_data());
-    auto* p_liq = static_cast<char32_t*>(liquid_law.mutable_data());
-    double* p_hl = hl.mutable_data();
-    double* p_delta = delta.mutable_data();
-    double* p_x = x.mutable_data();
-    double* p_y = y.mutable_data();
-    double* p_f = f.mutable_data();
-    double* p_f_th = f_th.mutable_data();
-    double* p_k = k.mutable_data();
-    double* p_k_th = k_th.mutable_data();
-    double* p_t = t.mutable_data();
-    double* p_t_th = t_th.mutable_data();
-    bool* p_capped = capped.mutable_data();
-    std::int8_t* p_roots = roots.mutable_data();
-
     // The points, a chunk at a time, through the library's batch classification on its
     // thread pool, with the interpreter lock released for the whole loop.
     py::gil_scoped_release release;
@@ -504,38 +437,13 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, cons
           regmap::margins(chunk_fluids, model, chunk_jg, chunk_jl, chunk_margins, static_cast<unsigned>(threads));
         }
       }
-      for (std::size_t k = 0; k < count; ++k) {
-        const regmap::Classification& c = chunk[k];
-        const py::ssize_t i = first + static_cast<py::ssize_t>(k);
-        if (with_margins) {
-          p_margins[0][i] = chunk_margins[k].jl_up;
-          p_margins[1][i] = chunk_margins[k].jl_down;
-          p_margins[2][i] = chunk_margins[k].jg_up;
-          p_margins[3][i] = chunk_margins[k].jg_down;
+      for (const Output& o : outputs) {
+        for (std::size_t k = 0; k < count; ++k) put(o, first + static_cast<py::ssize_t>(k), chunk[k]);
+      }
+      for (std::size_t q = 0; q < p_margins.size(); ++q) {
+        for (std::size_t k = 0; k < count; ++k) {
+          p_margins[q][first + static_cast<py::ssize_t>(k)] = regmap::kMarginFields[q].number(chunk_margins[k]);
         }
-        // A point without a regime has no level, no groups (NaN from the library) and no
-        // friction laws; nor has a point of the unified model without a stratified layer
-        // (a vertical pipe, or no equilibrium level).
-        const bool layer = c.regime != regmap::Regime::None && !std::isnan(c.hl_over_d);
-        put_code(p_regime + i * kRegimeWidth, kRegimeWidth, regmap::regime_code(c.regime));
-        p_gas[i] = layer ? law_letter(c.gas_law) : 0;
-        p_liq[i] = layer ? law_letter(c.liquid_law) : 0;
-        put_code(p_step + i * kStepWidth, kStepWidth, regmap::decision_step_name(c.decided_by));
-        for (std::size_t q = 0; q < kUnifiedCount; ++q) {
-          p_unified[q][i] = c.*kUnifiedQuantities[q].member;
-        }
-        p_capped[i] = c.regime_capped;
-        p_roots[i] = static_cast<std::int8_t>(c.roots);
-        p_hl[i] = c.hl_over_d;
-        p_delta[i] = c.DELTA;
-        p_x[i] = c.X;
-        p_y[i] = c.Y;
-        p_f[i] = c.F;
-        p_f_th[i] = c.F_threshold;
-        p_k[i] = c.K;
-        p_k_th[i] = c.K_threshold;
-        p_t[i] = c.T;
-        p_t_th[i] = c.T_threshold;
       }
     }
   }
@@ -544,238 +452,98 @@ PyClassification classify(const py::object& jg_in, const py::object& jl_in, cons
     throw py::value_error(python_name(refused_field) + ": " + refused_reason + position_text(refused_at, shape));
   }
 
-  PyClassification out;
-  out.scalar = shape.empty();
   // Scalars in, numpy scalars out.
-  const auto take = [&](py::array a) -> py::object {
-    if (out.scalar) return a[py::tuple()];
+  const bool scalar = shape.empty();
+  const auto take = [scalar](const py::array& a) -> py::object {
+    if (scalar) return a[py::tuple()];
     return a;
   };
-  out.jg = take(jg);
-  out.jl = take(jl);
-  out.regime = take(regime);
-  out.hl_over_d = take(hl);
-  out.DELTA = take(delta);
-  out.X = take(x);
-  out.Y = take(y);
-  out.F = take(f);
-  out.F_threshold = take(f_th);
-  out.K = take(k);
-  out.K_threshold = take(k_th);
-  out.T = take(t);
-  out.T_threshold = take(t_th);
-  out.gas_law = take(gas_law);
-  out.liquid_law = take(liquid_law);
-  out.regime_capped = take(capped);
-  out.roots = take(roots);
-  out.decided_by = take(decided_by);
-  for (std::size_t q = 0; q < kUnifiedCount; ++q) out.unified[q] = take(unified[q]);
-  if (with_margins) {
-    out.jl_up = take(margin_arrays[0]);
-    out.jl_down = take(margin_arrays[1]);
-    out.jg_up = take(margin_arrays[2]);
-    out.jg_down = take(margin_arrays[3]);
+  py::dict out;
+  out["jg"] = take(jg);
+  out["jl"] = take(jl);
+  for (const Output& o : outputs) out[o.field->name] = take(o.array);
+  for (std::size_t q = 0; q < margin_arrays.size(); ++q) out[regmap::kMarginFields[q].name] = take(margin_arrays[q]);
+  return py::make_tuple(out, scalar);
+}
+
+// The library's field table: (name, part, kind, column, doc) for every field of every part,
+// in the order of the parts, then the margins with part "margins".
+py::list field_table() {
+  static constexpr const char* kKinds[] = {"number", "text", "flag", "count"};
+  py::list table;
+  for (const regmap::PartFields& part : regmap::kParts) {
+    for (const regmap::Field& f : part.fields) {
+      table.append(py::make_tuple(f.name, part.name, kKinds[static_cast<int>(f.kind)], f.column, f.doc));
+    }
   }
-  out.model = model_name;
+  for (const regmap::MarginField& f : regmap::kMarginFields) {
+    table.append(py::make_tuple(f.name, "margins", "number", true, f.doc));
+  }
+  return table;
+}
+
+// The region map of a case (regmap::region_map) as plain data for the pictures of the
+// Python layer: the code of every fine cell (rows x columns, row 0 at the lowest jl), the
+// place of each region's name and what can be drawn of each curve of the 1976 map.
+py::dict region_map(double gas_density, double liquid_density, double gas_viscosity,
+                    double liquid_viscosity, double diameter, double inclination,
+                    double surface_tension, double jg_min, double jg_max, double jl_min,
+                    double jl_max, const std::string& model_name, int coarse_columns,
+                    int coarse_rows, int refine) {
+  const regmap::Model model = model_of(model_name);
+  const regmap::Fluids fluids = make_fluids(gas_density, liquid_density, gas_viscosity,
+                                            liquid_viscosity, diameter, inclination, surface_tension);
+  regmap::Window window;
+  window.jg_min = jg_min;
+  window.jg_max = jg_max;
+  window.jl_min = jl_min;
+  window.jl_max = jl_max;
+  regmap::RegionMap map;
+  try {
+    py::gil_scoped_release release;
+    map = regmap::region_map(fluids, window, model, regmap::RegionGridSize{coarse_columns, coarse_rows, refine});
+  } catch (const regmap::InputError& e) {
+    raise_value_error(e);
+  }
+  py::array_t<std::int8_t> code({static_cast<py::ssize_t>(map.rows), static_cast<py::ssize_t>(map.columns)});
+  std::copy(map.code.begin(), map.code.end(), code.mutable_data());
+  py::list names;
+  for (int c = 0; c < regmap::kRegionCodes; ++c) {
+    const regmap::RegionName& n = map.names[c];
+    if (n.placed) names.append(py::make_tuple(c, n.column, n.row, static_cast<int>(n.form)));
+  }
+  static constexpr const char* kStates[] = {"drawn", "outside_window", "not_drawn", "not_of_model"};
+  static constexpr const char* kWhys[] = {
+      "",  "triple_point_without_value", "triple_point_not_positive", "no_first_grid_point",
+      "interrupted", "point_limit", "negative_from_triple_point", "only_negative",
+      "triple_point_outside_window"};
+  py::list curves;
+  for (const regmap::CurveNote& c : map.curves) {
+    curves.append(py::make_tuple(std::string(1, c.name), kStates[static_cast<int>(c.state)], c.reason,
+                                 kWhys[static_cast<int>(c.why)]));
+  }
+  py::dict out;
+  out["code"] = code;
+  out["window"] = py::make_tuple(jg_min, jg_max, jl_min, jl_max);
+  out["names"] = names;
+  out["curves"] = curves;
   return out;
 }
 
-// ---------------------------------------------------------------- docstrings
-
-constexpr const char* kModuleDoc = R"doc(The Taitel-Dukler flow-pattern map of gas-liquid flow in a horizontal or inclined pipe.
-
-``trace`` computes the map: the triple points AB, BD, AC and the transitions
-
-- A, the Kelvin-Helmholtz limit of the stratified layer (stratified to intermittent or annular),
-- B, the liquid filling half the pipe (intermittent against annular),
-- C, stratified smooth against stratified wavy,
-- D, intermittent against dispersed bubble,
-
-with the numbers that the program Regmap24 writes to its curve file for the same fluids
-and window. ``classify`` gives the regime of operating points from the same
-stratified-flow model, vectorised over numpy arrays.
-
-Units are SI (kg/m3, Pa s, m, m/s); the inclination is in degrees, positive for downward
-flow. Bad arguments raise ValueError naming the argument and the reason.
-
-Example
--------
->>> import regmap24
->>> m = regmap24.trace(inclination=1.0)    # 1 degree downward
->>> m.triple_points["AB"]                  # (jg, jl), m/s
-(3.1652281982843005, 0.48669250579813206)
->>> m.B.jg[:3]
-array([3.31131121, 3.63078055, 3.98107171])
->>> regmap24.classify([0.1, 10.0], 0.01).regime
-array(['SS', 'SW'], dtype='<U4')
-)doc";
-
-constexpr const char* kTraceDoc = R"doc(Traces the Taitel-Dukler map for the fluids, the pipe and the window.
-
-The numbers are those that the program Regmap24 writes to Regmap24.out for the same menu
-values (its diameter in mm is ``diameter * 1000``). The curves are stepped on logarithmic
-grids anchored at 1 m/s: JG for A, B and D, JL for C.
-
-Parameters
-----------
-gas_density, liquid_density : float
-    Densities, kg/m3; the gas density above 0, the liquid density above it.
-gas_viscosity, liquid_viscosity : float
-    Dynamic viscosities, Pa s, above 0.
-diameter : float
-    Pipe diameter, m, above 0.
-inclination : float
-    Pipe inclination, degrees, strictly between -90 and 90, positive for downward flow.
-jg_min, jg_max, jl_min, jl_max : float
-    Window of the map: superficial gas and liquid velocities, m/s; each minimum above 0
-    and below its maximum.
-points_per_decade_gas, points_per_decade_liquid : float
-    Grid points per decade of JG and of JL, above 0.
-
-Returns
--------
-Map
-    ``triple_points``: dict AB, BD, AC of (jg, jl) in m/s, None where the model gives the
-    point no value; the curves ``B``, ``A_lower``, ``A_upper``, ``D``, ``C`` (also in the
-    dict ``curves``, in the order of the curve file), each with numpy arrays ``jg``, ``jl``
-    (m/s), the friction-law letters ``gas_law``, ``liquid_law`` ('T' turbulent, 'L'
-    laminar) and the bool array ``no_root``, True at points where the curve's criterion
-    has no root on the angle interval (they stand where the program writes them, at an
-    end of the interval, and are not on the transition: drop them with
-    ``jg[~c.no_root]``); ``skipped``: dict of the curves not traced at all, with the
-    reason.
-
-Raises
-------
-ValueError
-    An argument that the program's menus refuse, named with the reason.
-
-Example
--------
->>> m = regmap24.trace(diameter=0.1, inclination=-2.0)   # 100 mm, 2 degrees upward
->>> m.skipped
-{'C': 'JL of triple point AC is negative or zero (liquid flowing back)'}
->>> jg, jl = m.D.xy()        # curve D with BD in front, as in the curve file
->>> (jg[0], jl[0]) == m.triple_points["BD"]
-True
-)doc";
-
-constexpr const char* kClassifyDoc = R"doc(Classifies operating points (jg, jl) with the stratified-flow model of the map, or with the unified model of Barnea (1987).
-
-model='td1976' (the default), Taitel & Dukler, AIChE J. 22 (1976) 47-55, the map that
-``trace`` draws: each point is classified at the equilibrium liquid level of the
-stratified layer (the momentum balance solved for the interface angle), with the friction
-laws that the Reynolds numbers of that layer select. Stratified flow holds while F stays
-below its threshold (Kelvin-Helmholtz), and is wavy where K exceeds its threshold; above
-the F threshold the flow is intermittent where the layer fills more than half the pipe
-(dispersed bubble where T also exceeds its threshold), annular where it fills less. The
-inclination must lie strictly between -90 and 90 degrees.
-
-model='barnea1987', Barnea, Int. J. Multiphase Flow 13 (1987) 1-12, at any inclination from
--90 to 90 degrees, decides in this order (``decided_by`` names the step):
-
-1. 'dispersed_bubble' where d_max < min(d_CD, d_CB) and lambda_G <= 0.52 (Barnea 1986:
-   turbulence breaks the gas into bubbles too small to deform or cream);
-2. 'stratified' or 'downward_annular' in a pipe that is not vertical, where the 1976
-   classification above is stratified: downward, annular where u_L**2 >= u_L2_threshold
-   (the layer thrown up the wall), wavy where the 1976 wave criterion holds or, downward,
-   Fr_L >= 1.5, else smooth (Barnea, Shoham & Taitel 1982);
-3. 'film': annular where the film of holdup film_H is stable (film_H < 2/3 and
-   film_Y < film_Y_threshold) and does not block the pipe (film_H < 0.24) (Barnea 1986);
-4. 'bubble_flow', upward only: 'B' where diameter > bubble_D_min, angle_group <
-   angle_limit and jl > bubble_jl_limit (Taitel, Barnea & Dukler 1980; Barnea et al. 1985);
-5. 'otherwise': intermittent.
-
-The 1976 fields (hl_over_d ... T_threshold, gas_law, liquid_law) then hold its stratified
-step: NaN ('' for the laws) in a vertical pipe and where the layer has no equilibrium.
-
-Parameters
-----------
-jg, jl : float or array_like
-    Superficial gas and liquid velocities, m/s, finite and above 0; broadcast against each
-    other like numpy operands (shapes (3, 1) and (4,) give (3, 4)).
-gas_density, liquid_density, gas_viscosity, liquid_viscosity, diameter, inclination : float or array_like
-    The fluids and the pipe, as for ``trace`` (kg/m3, Pa s, m, degrees positive downward).
-    Each may be an array broadcast with jg and jl (a profile of inclinations, a gas density
-    that follows the pressure): each point then has fluids of its own, and the library sets
-    its record up again only where they differ from the point before. All numbers: one
-    case, checked once.
-threads : int
-    Threads that share the points of a large array; 0 (the default) for one per core. The
-    results do not depend on it.
-model : str
-    'td1976' (the default) or 'barnea1987'; another name raises ValueError naming ``model``.
-surface_tension : float or array_like
-    N/m, finite and above 0 (checked for either model; used by 'barnea1987' alone).
-margins : bool
-    Also give ``jl_up``, ``jl_down``, ``jg_up``, ``jg_down``: the factor by which jl (or jg)
-    must be multiplied, the other velocity and the fluids held, to reach the nearest point
-    of another regime within three decades (above 1 up, below 1 down); NaN where the regime
-    holds over the whole range and for a point without a regime; a point without a regime
-    on the way counts as another regime. Right to 1e-4 relative; a fine scan (200 steps per
-    decade) then a bisection, so it costs up to some thousands of classifications a point.
-    None unless asked for.
-
-Returns
--------
-Classification
-    numpy arrays of the broadcast shape (numpy scalars for scalar input):
-    ``regime`` ('SS' stratified smooth, 'SW' stratified wavy, 'I' intermittent, 'A'
-    annular, 'DB' dispersed bubble, 'NONE' where the momentum balance has no root);
-    ``hl_over_d`` (equilibrium liquid level over the diameter), ``DELTA`` (interface angle,
-    rad), ``X`` (Lockhart-Martinelli parameter), ``Y`` (inclination parameter), ``F``,
-    ``K``, ``T`` (the transition groups) and ``F_threshold``, ``K_threshold``,
-    ``T_threshold``; NaN where the regime is 'NONE'. Also ``jg``, ``jl`` (broadcast),
-    ``gas_law``, ``liquid_law`` ('T'/'L', '' where the regime is 'NONE'),
-    ``regime_capped`` and ``roots``. The unified model's quantities, NaN for 'td1976' and
-    where not evaluated: ``decided_by`` (the step above; 'none' for 'td1976'),
-    ``lambda_G`` (no-slip gas fraction), ``d_max``, ``d_CD``, ``d_CB`` (bubble sizes, m;
-    d_CB infinite in a vertical pipe), ``u_L`` (m/s), ``u_L2_threshold`` (m2/s2), ``Fr_L``
-    (downward only), ``film_H``, ``film_X2``, ``film_Y``, ``film_Y_threshold`` (film_Y
-    positive upward), ``bubble_D_min`` (m), ``angle_group``, ``angle_limit``,
-    ``bubble_jl_limit`` (m/s) (upward only). ``model`` names the model.
-
-Raises
-------
-ValueError
-    A velocity that is not finite or not above 0 (named with its index), shapes that do
-    not broadcast, fluids that the program's menus refuse (+-90 degrees only for
-    'td1976'), a surface tension that is not above 0, or an unknown model. A refused value
-    of a fluid array is named with the argument and the index of the first such point.
-TypeError
-    A fluid argument that is not a number or an array of numbers.
-
-Example
--------
->>> r = regmap24.classify(np.logspace(-2, 2, 5)[:, None], [0.01, 0.1, 1.0])
->>> r.regime
-array([['SS', 'SS', 'I'],
-       ['SS', 'SS', 'I'],
-       ['SS', 'SS', 'I'],
-       ['SW', 'SW', 'I'],
-       ['A', 'A', 'A']], dtype='<U4')
->>> p = regmap24.classify(5.0, 0.05)      # one point: numpy scalars
->>> str(p.regime), round(float(p.hl_over_d), 3), round(float(p.K), 2)
-('SW', 0.257, 12.37)
->>> u = regmap24.classify(0.05, 0.2, model="barnea1987", inclination=-90.0, diameter=0.1)
->>> str(u.regime), str(u.decided_by), bool(np.isnan(u.hl_over_d))
-('B', 'bubble_flow', True)
-)doc";
+// The names of the parts that `model` evaluates, in the order of its columns.
+py::list model_parts(const std::string& model_name) {
+  py::list names;
+  for (const regmap::PartFields& part : regmap::model_parts(model_of(model_name))) names.append(part.name);
+  return names;
+}
 
 }  // namespace
 
-PYBIND11_MODULE(regmap24, m) {
-  m.doc() = kModuleDoc;
+// The compiled part of the package regmap24 (python/regmap24/): its Python layer holds the
+// docstrings, the result's class and the pictures.
+PYBIND11_MODULE(_regmap24, m) {
+  m.doc() = "The compiled part of regmap24: the library's tracing and classification.";
   m.attr("__version__") = regmap::version();
-  py::dict names;
-  names["SS"] = "stratified smooth";
-  names["SW"] = "stratified wavy";
-  names["I"] = "intermittent";
-  names["A"] = "annular";
-  names["DB"] = "dispersed bubble";
-  names["B"] = "bubble (the unified model, upward)";
-  names[kNoRegime] = "no equilibrium level";
-  m.attr("REGIME_NAMES") = names;
 
   py::class_<PyCurve>(m, "Curve", "One traced transition of the map.")
       .def_readonly("name", &PyCurve::name, "B, A_lower, A_upper, D or C.")
@@ -854,63 +622,25 @@ PYBIND11_MODULE(regmap24, m) {
         return text + ">";
       });
 
-  auto classification = py::class_<PyClassification>(
-      m, "Classification",
-      "Regimes and groups of classified points; see regmap24.classify.");
-  for (const char* name : kClassificationFields) {
-    classification.def_property_readonly(
-        name, [name](PyClassification& c) { return field(c, name); });
-  }
-  classification
-      .def_property_readonly(
-          "shape",
-          [](PyClassification& c) {
-            return py::tuple(py::module_::import("numpy").attr("shape")(c.regime));
-          },
-          "The broadcast shape of jg and jl (() for scalars).")
-      .def(
-          "as_dict",
-          [](PyClassification& c) {
-            py::dict d;
-            // Every field; the margins only when they were asked for.
-            for (const char* name : kClassificationFields) {
-              if (!field(c, name).is_none()) d[name] = field(c, name);
-            }
-            return d;
-          },
-          "dict of every field, e.g. for pandas.DataFrame(r.as_dict()) on 1-d input.")
-      .def_property_readonly(
-          "model", [](PyClassification& c) { return c.model; },
-          "The model that classified the points: 'td1976' or 'barnea1987'.")
-      .def("__repr__", [](PyClassification& c) {
-        if (!c.scalar) {
-          return "<regmap24.Classification shape=" +
-                 py::repr(py::module_::import("numpy").attr("shape")(c.regime))
-                     .cast<std::string>() +
-                 ">";
-        }
-        std::string text = "Classification(";
-        const char* const shown[] = {"jg", "jl", "regime", "hl_over_d", "X", "Y", "F", "K", "T"};
-        for (const char* name : shown) {
-          if (text.back() != '(') text += ", ";
-          py::object value = field(c, name);
-          if (std::string(name) == "regime") value = py::str(value);
-          else value = py::float_(value);
-          text += std::string(name) + "=" + py::repr(value).cast<std::string>();
-        }
-        return text + ")";
-      });
-
-  m.def("trace", &trace, kTraceDoc, py::kw_only(), py::arg("gas_density") = 1.2,
+  m.def("trace", &trace, "See regmap24.trace.", py::kw_only(), py::arg("gas_density") = 1.2,
         py::arg("liquid_density") = 1000.0, py::arg("gas_viscosity") = 1.812e-5,
         py::arg("liquid_viscosity") = 1e-3, py::arg("diameter") = 0.05,
         py::arg("inclination") = 0.0, py::arg("jg_min") = 0.005, py::arg("jg_max") = 500.0,
         py::arg("jl_min") = 0.005, py::arg("jl_max") = 50.0,
         py::arg("points_per_decade_gas") = 25.0, py::arg("points_per_decade_liquid") = 25.0);
 
-  m.def("classify", &classify, kClassifyDoc, py::arg("jg"), py::arg("jl"), py::kw_only(),
-        py::arg("gas_density") = 1.2, py::arg("liquid_density") = 1000.0,
-        py::arg("gas_viscosity") = 1.812e-5, py::arg("liquid_viscosity") = 1e-3,
-        py::arg("diameter") = 0.05, py::arg("inclination") = 0.0, py::arg("threads") = 0,
-        py::arg("model") = "td1976", py::arg("surface_tension") = 0.072, py::arg("margins") = false);
+  m.def("classify", &classify, "See regmap24.classify.", py::arg("jg"), py::arg("jl"),
+        py::arg("gas_density"), py::arg("liquid_density"), py::arg("gas_viscosity"),
+        py::arg("liquid_viscosity"), py::arg("diameter"), py::arg("inclination"),
+        py::arg("threads"), py::arg("model"), py::arg("surface_tension"), py::arg("margins"));
+  m.def("fields", &field_table,
+        "The library's field table: (name, part, kind, column, doc) for every field.");
+  m.def("region_map", &region_map, "The region map of a case, as data for plot_map.",
+        py::arg("gas_density"), py::arg("liquid_density"), py::arg("gas_viscosity"),
+        py::arg("liquid_viscosity"), py::arg("diameter"), py::arg("inclination"),
+        py::arg("surface_tension"), py::arg("jg_min"), py::arg("jg_max"), py::arg("jl_min"),
+        py::arg("jl_max"), py::arg("model"), py::arg("coarse_columns"), py::arg("coarse_rows"),
+        py::arg("refine"));
+  m.def("model_parts", &model_parts, py::arg("model"),
+        "The parts that the model evaluates, in the order of the command's columns.");
 }

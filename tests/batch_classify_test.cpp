@@ -23,12 +23,12 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 void expect_same(const Classification& a, const Classification& b, const std::string& where) {
   EXPECT_EQ(a.status, b.status) << where;
   EXPECT_EQ(a.regime, b.regime) << where;
-  EXPECT_EQ(a.gas_law, b.gas_law) << where;
-  EXPECT_EQ(a.liquid_law, b.liquid_law) << where;
-  EXPECT_EQ(a.regime_capped, b.regime_capped) << where;
-  EXPECT_EQ(a.roots, b.roots) << where;
-  const double x[] = {a.hl_over_d, a.DELTA, a.X, a.Y, a.F, a.F_threshold, a.K, a.K_threshold, a.T, a.T_threshold};
-  const double y[] = {b.hl_over_d, b.DELTA, b.X, b.Y, b.F, b.F_threshold, b.K, b.K_threshold, b.T, b.T_threshold};
+  EXPECT_EQ(a.stratified.gas_law, b.stratified.gas_law) << where;
+  EXPECT_EQ(a.stratified.liquid_law, b.stratified.liquid_law) << where;
+  EXPECT_EQ(a.stratified.regime_capped, b.stratified.regime_capped) << where;
+  EXPECT_EQ(a.stratified.roots, b.stratified.roots) << where;
+  const double x[] = {a.stratified.hl_over_d, a.stratified.DELTA, a.stratified.X, a.stratified.Y, a.stratified.F, a.stratified.F_threshold, a.stratified.K, a.stratified.K_threshold, a.stratified.T, a.stratified.T_threshold};
+  const double y[] = {b.stratified.hl_over_d, b.stratified.DELTA, b.stratified.X, b.stratified.Y, b.stratified.F, b.stratified.F_threshold, b.stratified.K, b.stratified.K_threshold, b.stratified.T, b.stratified.T_threshold};
   for (int i = 0; i < 10; ++i) {
     EXPECT_TRUE(x[i] == y[i] || (std::isnan(x[i]) && std::isnan(y[i]))) << where << " number " << i;
   }
@@ -36,7 +36,7 @@ void expect_same(const Classification& a, const Classification& b, const std::st
 
 void expect_no_regime(const Classification& c, const std::string& where) {
   EXPECT_EQ(c.regime, Regime::None) << where;
-  for (double v : {c.hl_over_d, c.DELTA, c.X, c.Y, c.F, c.F_threshold, c.K, c.K_threshold, c.T, c.T_threshold}) {
+  for (double v : {c.stratified.hl_over_d, c.stratified.DELTA, c.stratified.X, c.stratified.Y, c.stratified.F, c.stratified.F_threshold, c.stratified.K, c.stratified.K_threshold, c.stratified.T, c.stratified.T_threshold}) {
     EXPECT_TRUE(std::isnan(v)) << where;
   }
 }
@@ -64,11 +64,11 @@ Fluids inclined(double deg) {
 TEST(Classifier, BatchIsTheSingleCallsOnAnyNumberOfThreads) {
   const Points p(41);
   for (const double deg : {0.0, 10.0, -5.0}) {
-    const Classifier classifier(inclined(deg));
+    const Classifier classifier(inclined(deg), Model::TaitelDukler1976);
     std::vector<Classification> single(p.jg.size());
     int none = 0;
     for (std::size_t i = 0; i < p.jg.size(); ++i) {
-      single[i] = classify(inclined(deg), p.jg[i], p.jl[i]);
+      single[i] = classify(inclined(deg), Model::TaitelDukler1976, p.jg[i], p.jl[i]);
       expect_same(classifier.classify(p.jg[i], p.jl[i]), single[i], "point call");
       none += single[i].regime == Regime::None;
     }
@@ -89,7 +89,7 @@ TEST(Classifier, BatchIsTheSingleCallsOnAnyNumberOfThreads) {
 // Refused velocities in the middle of a batch: their status and field, Regime::None and
 // NaN numbers; the points around them are classified as ever.
 TEST(Classifier, RefusedPointsLoseNothingElse) {
-  const Classifier classifier{Fluids{}};
+  const Classifier classifier{Fluids{}, Model::TaitelDukler1976};
   const std::vector<double> jg = {1, kNaN, 0.1, 0, 8, 1, -2, 100, kInf, 1};
   const std::vector<double> jl = {1, 1, 0.01, 1, 0.01, kInf, 1, 0.01, 1, -0.0};
   const char* const field[] = {nullptr, "jg", nullptr, "jg", nullptr, "jl", "jg", nullptr, "jg", "jl"};
@@ -103,7 +103,7 @@ TEST(Classifier, RefusedPointsLoseNothingElse) {
       const std::string where = "point " + std::to_string(i);
       if (field[i] == nullptr) {
         EXPECT_EQ(out[i].status, ClassificationStatus::Ok) << where;
-        expect_same(out[i], classify(Fluids{}, jg[i], jl[i]), where);
+        expect_same(out[i], classify(Fluids{}, Model::TaitelDukler1976, jg[i], jl[i]), where);
         EXPECT_EQ(out[i].refused_field, nullptr) << where;
       } else {
         EXPECT_EQ(out[i].status, ClassificationStatus::Refused) << where;
@@ -123,7 +123,7 @@ TEST(Classifier, RefusesFluidsWithTheFieldsAsData) {
   f.gas_viscosity = -1;
   f.diameter_m = kNaN;
   try {
-    const Classifier classifier(f);
+    const Classifier classifier(f, Model::TaitelDukler1976);
     ADD_FAILURE() << "accepted";
   } catch (const InputError& e) {
     ASSERT_EQ(e.refusals().size(), 2u);
@@ -137,7 +137,7 @@ TEST(Classifier, RefusesFluidsWithTheFieldsAsData) {
 }
 
 TEST(Classifier, SpansOfDifferentLengthsAreRefusedBeforeAnyWork) {
-  const Classifier classifier{Fluids{}};
+  const Classifier classifier{Fluids{}, Model::TaitelDukler1976};
   std::vector<double> jg(4, 1.0), jl(3, 1.0);
   std::vector<Classification> out(4);
   EXPECT_THROW(classifier.classify(jg, jl, out), std::invalid_argument);
@@ -186,7 +186,7 @@ TEST(Classifier, PerPointFluids) {
         EXPECT_STREQ(out[i].refused_field, "gas_viscosity") << where;
         EXPECT_STREQ(out[i].refused_reason, "not a finite number") << where;
       } else {
-        expect_same(out[i], Classifier(fluids[i]).classify(jg[i], jl[i]), where);
+        expect_same(out[i], Classifier(fluids[i], Model::TaitelDukler1976).classify(jg[i], jl[i]), where);
       }
     }
     EXPECT_STREQ(out[5].refused_field, "jg");

@@ -112,8 +112,8 @@ bool near_triple_point(const TracedMap& m, double jg, double jl) {
 std::string describe(const Classification& c) {
   if (c.status != ClassificationStatus::Ok) return "none";
   std::ostringstream s;
-  s << regime_code(c.regime) << " (laws " << (c.gas_law == FrictionLaw::Turbulent ? 'T' : 'L')
-    << (c.liquid_law == FrictionLaw::Turbulent ? 'T' : 'L') << ", hl/D " << c.hl_over_d << ")";
+  s << regime_code(c.regime) << " (laws " << (c.stratified.gas_law == FrictionLaw::Turbulent ? 'T' : 'L')
+    << (c.stratified.liquid_law == FrictionLaw::Turbulent ? 'T' : 'L') << ", hl/D " << c.stratified.hl_over_d << ")";
   return s.str();
 }
 
@@ -154,8 +154,8 @@ TEST_P(ClassificationAcrossCurves, EveryCurvePointSeparatesItsTwoRegions) {
         ++crossed;
         continue;
       }
-      const Classification lo = classify(f, jg_lo, jl_lo);
-      const Classification hi = classify(f, jg_hi, jl_hi);
+      const Classification lo = classify(f, Model::TaitelDukler1976, jg_lo, jl_lo);
+      const Classification hi = classify(f, Model::TaitelDukler1976, jg_hi, jl_hi);
       ++checked;
       const bool ok = lo.status == ClassificationStatus::Ok && hi.status == ClassificationStatus::Ok &&
                       s.lower.count(lo.regime) && s.upper.count(hi.regime);

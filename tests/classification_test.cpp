@@ -59,10 +59,10 @@ double balance_at(double angle, FrictionLaw gas, FrictionLaw liquid) {
 
 TEST(Classify, PointsFarInsideEachRegion) {
   for (const PointCase& p : kPoints) {
-    const Classification c = classify(inclined(p.inclination_deg), p.jg, p.jl);
+    const Classification c = classify(inclined(p.inclination_deg), Model::TaitelDukler1976, p.jg, p.jl);
     ASSERT_EQ(c.status, ClassificationStatus::Ok) << p.why;
     EXPECT_EQ(regime_code(c.regime), std::string(regime_code(p.regime))) << p.why;
-    EXPECT_FALSE(c.regime_capped) << p.why;
+    EXPECT_FALSE(c.stratified.regime_capped) << p.why;
   }
 }
 
@@ -70,22 +70,22 @@ TEST(Classify, PointsFarInsideEachRegion) {
 // level agrees with the angle.
 TEST(Classify, GroupsAndThresholdsBehindTheRegime) {
   for (const PointCase& p : kPoints) {
-    const Classification c = classify(inclined(p.inclination_deg), p.jg, p.jl);
+    const Classification c = classify(inclined(p.inclination_deg), Model::TaitelDukler1976, p.jg, p.jl);
     const bool stratified = c.regime == Regime::StratifiedSmooth || c.regime == Regime::StratifiedWavy;
-    EXPECT_EQ(c.F > c.F_threshold, !stratified) << p.why;
+    EXPECT_EQ(c.stratified.F > c.stratified.F_threshold, !stratified) << p.why;
     if (stratified) {
-      EXPECT_EQ(c.K > c.K_threshold, c.regime == Regime::StratifiedWavy) << p.why;
+      EXPECT_EQ(c.stratified.K > c.stratified.K_threshold, c.regime == Regime::StratifiedWavy) << p.why;
     }
     if (c.regime == Regime::Intermittent || c.regime == Regime::DispersedBubble) {
-      EXPECT_GT(c.hl_over_d, 0.5) << p.why;
-      EXPECT_EQ(c.T > c.T_threshold, c.regime == Regime::DispersedBubble) << p.why;
+      EXPECT_GT(c.stratified.hl_over_d, 0.5) << p.why;
+      EXPECT_EQ(c.stratified.T > c.stratified.T_threshold, c.regime == Regime::DispersedBubble) << p.why;
     }
     if (c.regime == Regime::Annular) {
-      EXPECT_LT(c.hl_over_d, 0.5) << p.why;
+      EXPECT_LT(c.stratified.hl_over_d, 0.5) << p.why;
     }
-    EXPECT_NEAR(c.hl_over_d, (1 + std::cos(c.DELTA)) / 2, 1e-15) << p.why;
-    EXPECT_EQ(c.Y > 0, p.inclination_deg > 0) << p.why;
-    EXPECT_EQ(c.Y < 0, p.inclination_deg < 0) << p.why;
+    EXPECT_NEAR(c.stratified.hl_over_d, (1 + std::cos(c.stratified.DELTA)) / 2, 1e-15) << p.why;
+    EXPECT_EQ(c.stratified.Y > 0, p.inclination_deg > 0) << p.why;
+    EXPECT_EQ(c.stratified.Y < 0, p.inclination_deg < 0) << p.why;
   }
 }
 
@@ -93,15 +93,15 @@ TEST(Classify, GroupsAndThresholdsBehindTheRegime) {
 // JL = 0.1 with both laws turbulent (XG 0.436516 and XL 3.349838 Pa/m, REL 5000,
 // FR2 = RHOG JG^2 / GCOSBD).
 TEST(Classify, LockhartMartinelliAndFroudeOfTheDefaultCase) {
-  const Classification c = classify(Fluids{}, 1, 0.1);
+  const Classification c = classify(Fluids{}, Model::TaitelDukler1976, 1, 0.1);
   ASSERT_EQ(c.status, ClassificationStatus::Ok);
-  ASSERT_EQ(c.gas_law, FrictionLaw::Turbulent);
-  ASSERT_EQ(c.liquid_law, FrictionLaw::Turbulent);
-  EXPECT_NEAR(c.X, std::sqrt(3.349838 / 0.436516), 1e-5);
+  ASSERT_EQ(c.stratified.gas_law, FrictionLaw::Turbulent);
+  ASSERT_EQ(c.stratified.liquid_law, FrictionLaw::Turbulent);
+  EXPECT_NEAR(c.stratified.X, std::sqrt(3.349838 / 0.436516), 1e-5);
   const double FR2 = 1.2 / ((1000 - 1.2) * 9.81 * 0.05);
-  EXPECT_NEAR(c.F, std::sqrt(FR2), 1e-15);
-  EXPECT_NEAR(c.K, std::sqrt(FR2 * 5000), 1e-13);
-  EXPECT_EQ(c.Y, 0);
+  EXPECT_NEAR(c.stratified.F, std::sqrt(FR2), 1e-15);
+  EXPECT_NEAR(c.stratified.K, std::sqrt(FR2 * 5000), 1e-13);
+  EXPECT_EQ(c.stratified.Y, 0);
 }
 
 // The angle solves the balance under the reported laws, and those laws are the ones that
@@ -115,15 +115,15 @@ TEST(Classify, EquilibriumUnderSelfConsistentLaws) {
         set_up_classification(inclined(deg));
         const Classification c = classify_point(jg, jl);
         ASSERT_EQ(c.status, ClassificationStatus::Ok) << deg << " " << jg << " " << jl;
-        const Classification public_result = classify(inclined(deg), jg, jl);
-        EXPECT_EQ(public_result.DELTA, c.DELTA);
+        const Classification public_result = classify(inclined(deg), Model::TaitelDukler1976, jg, jl);
+        EXPECT_EQ(public_result.stratified.DELTA, c.stratified.DELTA);
         set_up_classification(inclined(deg));
         classify_point(jg, jl);
         const double scale = std::fabs(fm.AAV * fm.XL) + std::fabs(fm.BBV * fm.XG) + 4 * std::fabs(fm.GSINB);
-        EXPECT_LT(std::fabs(balance_at(c.DELTA, c.gas_law, c.liquid_law)), 1e-9 * scale)
+        EXPECT_LT(std::fabs(balance_at(c.stratified.DELTA, c.stratified.gas_law, c.stratified.liquid_law)), 1e-9 * scale)
             << deg << " " << jg << " " << jl;
-        fm.ITURBG = c.gas_law == FrictionLaw::Turbulent;
-        fm.ITURBL = c.liquid_law == FrictionLaw::Turbulent;
+        fm.ITURBG = c.stratified.gas_law == FrictionLaw::Turbulent;
+        fm.ITURBL = c.stratified.liquid_law == FrictionLaw::Turbulent;
         EXPECT_FALSE(CHREGM()) << deg << " " << jg << " " << jl;
       }
     }
@@ -175,17 +175,17 @@ TEST(Classify, TrickleBalancesUnderTheLawsItsReynoldsNumbersSelect) {
   for (const Case& k : cases) {
     const Fluids f = inclined(k.deg);
     EXPECT_EQ(roots_under(f, k.jg, k.jl, true, true), 0) << k.why;
-    const Classification c = classify(f, k.jg, k.jl);
+    const Classification c = classify(f, Model::TaitelDukler1976, k.jg, k.jl);
     ASSERT_EQ(c.status, ClassificationStatus::Ok) << k.why;
     EXPECT_EQ(c.regime, k.regime) << k.why;
-    EXPECT_EQ(c.gas_law, k.gas) << k.why;
-    EXPECT_EQ(c.liquid_law, k.liquid) << k.why;
-    EXPECT_FALSE(c.regime_capped) << k.why;
-    EXPECT_GT(c.hl_over_d, k.hl_lo) << k.why;
-    EXPECT_LT(c.hl_over_d, k.hl_hi) << k.why;
+    EXPECT_EQ(c.stratified.gas_law, k.gas) << k.why;
+    EXPECT_EQ(c.stratified.liquid_law, k.liquid) << k.why;
+    EXPECT_FALSE(c.stratified.regime_capped) << k.why;
+    EXPECT_GT(c.stratified.hl_over_d, k.hl_lo) << k.why;
+    EXPECT_LT(c.stratified.hl_over_d, k.hl_hi) << k.why;
 
     // The layer at the angle: phi = PI - DELTA is half the wetted angle.
-    const double D = f.diameter_m, phi = PI - c.DELTA;
+    const double D = f.diameter_m, phi = PI - c.stratified.DELTA;
     const double A = PI * D * D / 4, AL = D * D / 4 * (phi - std::sin(phi) * std::cos(phi)), AG = A - AL;
     const double SL = D * phi, Si = D * std::sin(phi), SG = PI * D - SL;
     const double uL = k.jl * A / AL, uG = k.jg * A / AG;
@@ -207,10 +207,10 @@ TEST(Classify, TrickleBalancesUnderTheLawsItsReynoldsNumbersSelect) {
   }
   // The unified model's stratified step takes the same layer: a slow gas over a trickle is
   // stratified, not the annular film that its next step would find.
-  const Classification u = classify(Fluids{}, 0.1, 1e-10, Model::Barnea1987);
+  const Classification u = classify(Fluids{}, Model::Barnea1987, 0.1, 1e-10);
   EXPECT_EQ(u.regime, Regime::StratifiedSmooth);
   EXPECT_EQ(u.decided_by, DecisionStep::Stratified);
-  EXPECT_EQ(u.liquid_law, FrictionLaw::Laminar);
+  EXPECT_EQ(u.stratified.liquid_law, FrictionLaw::Laminar);
 }
 
 // Uphill with fast gas and little liquid the balance has three roots: a thick layer held
@@ -219,17 +219,17 @@ TEST(Classify, ThinnestOfThreeLayersUphill) {
   set_up_classification(inclined(-10));
   const Classification c = classify_point(38.167789096181785, 0.0047546795773833412);
   ASSERT_EQ(c.status, ClassificationStatus::Ok);
-  EXPECT_EQ(c.roots, 3);
+  EXPECT_EQ(c.stratified.roots, 3);
   EXPECT_EQ(c.regime, Regime::Annular);
   // A plain scan of the balance at 20000 angles finds the same three sign changes, the
   // last of them at the reported angle.
   const double a = 0.01, b = fm.PI - 0.01;
   int changes = 0;
   double last = 0;
-  double prev = balance_at(a, c.gas_law, c.liquid_law);
+  double prev = balance_at(a, c.stratified.gas_law, c.stratified.liquid_law);
   for (int i = 1; i <= 20000; ++i) {
     const double x = a + (b - a) * i / 20000;
-    const double g = balance_at(x, c.gas_law, c.liquid_law);
+    const double g = balance_at(x, c.stratified.gas_law, c.stratified.liquid_law);
     if ((g > 0) != (prev > 0)) {
       ++changes;
       last = x;
@@ -237,8 +237,8 @@ TEST(Classify, ThinnestOfThreeLayersUphill) {
     prev = g;
   }
   EXPECT_EQ(changes, 3);
-  EXPECT_NEAR(c.DELTA, last, (b - a) / 20000);
-  EXPECT_LT(c.hl_over_d, 0.05);
+  EXPECT_NEAR(c.stratified.DELTA, last, (b - a) / 20000);
+  EXPECT_LT(c.stratified.hl_over_d, 0.05);
 }
 
 // The block bounds of the scan pass over no sign change: the count of roots equals that of
@@ -289,26 +289,39 @@ TEST(Classify, BlockScanFindsEverySignChangeOfTheTable) {
   }
 }
 
-TEST(Classify, NoEquilibriumGivesNoRegime) {
+// A point without a regime says why in its status: NoEquilibrium where the 1976 model's
+// layer has no equilibrium level, Overflow where a quantity of the model is not a finite
+// number (the unified model at a gas velocity beyond the range of its numbers; it decides
+// a point without a stratified equilibrium by its other steps).
+TEST(Classify, StatusSaysWhyAPointHasNoRegime) {
   struct Case {
     const char* why;
+    Model model;
     double deg, jg, jl;
+    ClassificationStatus status;
   };
   const Case cases[] = {
       // Fast gas over a trickle of liquid: under every law the layer that balances would
       // be thinner than the thinnest level of the interval, hl/D = (1 - cos 0.01)/2 =
       // 2.5e-5 (DELTA = PI - 0.01), where the gas shear still exceeds the wall friction.
-      {"film thinner than the interval holds", 0, 100, 1e-10},
-      {"film thinner than the interval holds, downhill", 10, 100, 1e-10},
-      // The gas gradient overflows.
-      {"gas velocity beyond the model's range", 0, 1e200, 1},
+      {"film thinner than the interval holds", Model::TaitelDukler1976, 0, 100, 1e-10,
+       ClassificationStatus::NoEquilibrium},
+      {"film thinner than the interval holds, downhill", Model::TaitelDukler1976, 10, 100, 1e-10,
+       ClassificationStatus::NoEquilibrium},
+      // The gas gradient swamps the balance: no sign change on the interval.
+      {"gas velocity beyond the model's range", Model::TaitelDukler1976, 0, 1e200, 1,
+       ClassificationStatus::NoEquilibrium},
+      {"unified, gas velocity beyond the model's range", Model::Barnea1987, 0, 1e200, 1,
+       ClassificationStatus::Overflow},
+      {"unified, film thinner than the interval holds, downhill", Model::Barnea1987, 10, 100, 1e-10,
+       ClassificationStatus::Ok},
   };
   for (const Case& k : cases) {
-    const Classification c = classify(inclined(k.deg), k.jg, k.jl);
-    EXPECT_EQ(c.status, ClassificationStatus::NoEquilibrium) << k.why;
-    EXPECT_EQ(c.regime, Regime::None) << k.why;
-    EXPECT_EQ(c.roots, 0) << k.why;
-    if (k.jg == 100) {
+    const Classification c = classify(inclined(k.deg), k.model, k.jg, k.jl);
+    EXPECT_EQ(c.status, k.status) << k.why;
+    EXPECT_EQ(c.regime == Regime::None, k.status != ClassificationStatus::Ok) << k.why;
+    EXPECT_EQ(c.stratified.roots, 0) << k.why;
+    if (k.jg == 100 && k.model == Model::TaitelDukler1976) {
       // Under the turbulent gas law that gas at 100 m/s takes, neither liquid law has a
       // level that balances (the laminar gas law has one, at a Reynolds number of the gas
       // far above 1502, so it is not self-consistent).
@@ -317,12 +330,19 @@ TEST(Classify, NoEquilibriumGivesNoRegime) {
             << k.why << ", liquid turbulent " << liquid_turbulent;
       }
     }
-    // No made-up numbers: NaN, never zeros.
-    for (double v : {c.hl_over_d, c.DELTA, c.X, c.Y, c.F, c.F_threshold, c.K, c.K_threshold, c.T,
-                     c.T_threshold}) {
+    // No made-up numbers: NaN, never zeros, in the stratified part of every case.
+    for (double v : {c.stratified.hl_over_d, c.stratified.DELTA, c.stratified.X, c.stratified.Y,
+                     c.stratified.F, c.stratified.F_threshold, c.stratified.K, c.stratified.K_threshold,
+                     c.stratified.T, c.stratified.T_threshold}) {
       EXPECT_TRUE(std::isnan(v)) << k.why;
     }
+    if (k.status == ClassificationStatus::Overflow) {
+      EXPECT_EQ(c.decided_by, DecisionStep::None) << k.why;
+      EXPECT_TRUE(std::isnan(c.unified.d_max) && std::isnan(c.unified.film_H)) << k.why;
+    }
   }
+  EXPECT_STREQ(status_name(ClassificationStatus::Overflow), "overflow");
+  EXPECT_STREQ(status_name(ClassificationStatus::NoEquilibrium), "no_equilibrium");
 }
 
 TEST(Classify, RefusesVelocitiesAndFluidsTheModelCannotUse) {
@@ -350,7 +370,7 @@ TEST(Classify, RefusesVelocitiesAndFluidsTheModelCannotUse) {
   };
   for (const Case& k : cases) {
     try {
-      classify(k.fluids, k.jg, k.jl);
+      classify(k.fluids, Model::TaitelDukler1976, k.jg, k.jl);
       ADD_FAILURE() << "accepted " << k.field;
     } catch (const InputError& e) {
       // The field and the reason as data, and the message made of them.
@@ -365,12 +385,12 @@ TEST(Classify, RefusesVelocitiesAndFluidsTheModelCannotUse) {
 
 // A call leaves nothing that changes a later call: the friction laws start over.
 TEST(Classify, ResultDoesNotDependOnThePreviousPoint) {
-  const Classification first = classify(Fluids{}, 0.1, 0.01);  // laminar liquid and gas
-  classify(Fluids{}, 100, 5);                                   // both turbulent
-  const Classification again = classify(Fluids{}, 0.1, 0.01);
-  EXPECT_EQ(first.DELTA, again.DELTA);
-  EXPECT_EQ(first.gas_law, again.gas_law);
-  EXPECT_EQ(first.liquid_law, again.liquid_law);
+  const Classification first = classify(Fluids{}, Model::TaitelDukler1976, 0.1, 0.01);  // laminar liquid and gas
+  classify(Fluids{}, Model::TaitelDukler1976, 100, 5);                                   // both turbulent
+  const Classification again = classify(Fluids{}, Model::TaitelDukler1976, 0.1, 0.01);
+  EXPECT_EQ(first.stratified.DELTA, again.stratified.DELTA);
+  EXPECT_EQ(first.stratified.gas_law, again.stratified.gas_law);
+  EXPECT_EQ(first.stratified.liquid_law, again.stratified.liquid_law);
 }
 
 TEST(Classify, RegimeCodes) {

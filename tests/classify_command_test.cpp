@@ -106,13 +106,13 @@ void expect_rows_match_library(const std::vector<std::string>& rows, const Fluid
     const std::vector<std::string> f = fields_of(row);
     // The grid's CSV, or a row of rows mode with its empty message.
     ASSERT_TRUE(f.size() == 11u || (f.size() == 12u && f[11].empty())) << row;
-    const Classification c = classify(fluids, number(f[0]), number(f[1]));
+    const Classification c = classify(fluids, Model::TaitelDukler1976, number(f[0]), number(f[1]));
     ASSERT_EQ(c.status, ClassificationStatus::Ok) << row;
     EXPECT_EQ(f[2], regime_code(c.regime)) << row;
-    const double values[6] = {c.hl_over_d, c.X, c.Y, c.F, c.K, c.T};
+    const double values[6] = {c.stratified.hl_over_d, c.stratified.X, c.stratified.Y, c.stratified.F, c.stratified.K, c.stratified.T};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(number(f[3 + i]), values[i]) << row << " column " << 4 + i;
-    EXPECT_EQ(f[9], c.gas_law == FrictionLaw::Turbulent ? "T" : "L") << row;
-    EXPECT_EQ(f[10], c.liquid_law == FrictionLaw::Turbulent ? "T" : "L") << row;
+    EXPECT_EQ(f[9], c.stratified.gas_law == FrictionLaw::Turbulent ? "T" : "L") << row;
+    EXPECT_EQ(f[10], c.stratified.liquid_law == FrictionLaw::Turbulent ? "T" : "L") << row;
   }
 }
 
@@ -380,18 +380,18 @@ void expect_unified_rows_match_library(const std::vector<std::string>& rows, con
   for (const std::string& row : rows) {
     const std::vector<std::string> f = fields_of(row);
     ASSERT_TRUE(f.size() == 27u || (f.size() == 28u && f[27].empty())) << row;
-    const Classification c = classify(fluids, number(f[0]), number(f[1]), Model::Barnea1987);
+    const Classification c = classify(fluids, Model::Barnea1987, number(f[0]), number(f[1]));
     ASSERT_EQ(c.status, ClassificationStatus::Ok) << row;
     EXPECT_EQ(f[2], regime_code(c.regime)) << row;
-    const double td[6] = {c.hl_over_d, c.X, c.Y, c.F, c.K, c.T};
+    const double td[6] = {c.stratified.hl_over_d, c.stratified.X, c.stratified.Y, c.stratified.F, c.stratified.K, c.stratified.T};
     for (int i = 0; i < 6; ++i) expect_field(f[3 + i], td[i], row + " column " + std::to_string(4 + i));
-    const bool layer = !std::isnan(c.hl_over_d);
-    EXPECT_EQ(f[9], !layer ? "" : c.gas_law == FrictionLaw::Turbulent ? "T" : "L") << row;
-    EXPECT_EQ(f[10], !layer ? "" : c.liquid_law == FrictionLaw::Turbulent ? "T" : "L") << row;
+    const bool layer = !std::isnan(c.stratified.hl_over_d);
+    EXPECT_EQ(f[9], !layer ? "" : c.stratified.gas_law == FrictionLaw::Turbulent ? "T" : "L") << row;
+    EXPECT_EQ(f[10], !layer ? "" : c.stratified.liquid_law == FrictionLaw::Turbulent ? "T" : "L") << row;
     EXPECT_EQ(f[11], decision_step_name(c.decided_by)) << row;
-    const double unified[15] = {c.lambda_G, c.d_max, c.d_CD, c.d_CB, c.u_L, c.u_L2_threshold, c.Fr_L, c.film_H,
-                                c.film_X2, c.film_Y, c.film_Y_threshold, c.bubble_D_min, c.angle_group,
-                                c.angle_limit, c.bubble_jl_limit};
+    const double unified[15] = {c.unified.lambda_G, c.unified.d_max, c.unified.d_CD, c.unified.d_CB, c.unified.u_L, c.unified.u_L2_threshold, c.unified.Fr_L, c.unified.film_H,
+                                c.unified.film_X2, c.unified.film_Y, c.unified.film_Y_threshold, c.unified.bubble_D_min, c.unified.angle_group,
+                                c.unified.angle_limit, c.unified.bubble_jl_limit};
     for (int i = 0; i < 15; ++i) expect_field(f[12 + i], unified[i], row + " column " + std::to_string(13 + i));
   }
 }
@@ -457,7 +457,7 @@ TEST_F(ClassifyCommand, UnifiedModelGrid) {
     for (int i = 0; i < 16; ++i) {
       const std::vector<std::string> f = fields_of(lines[1 + j * 17 + i], ' ');
       ASSERT_EQ(f.size(), 3u);
-      const Classification c = classify(fluids, number(f[0]), number(f[1]), Model::Barnea1987);
+      const Classification c = classify(fluids, Model::Barnea1987, number(f[0]), number(f[1]));
       EXPECT_EQ(f[2], codes[static_cast<int>(c.regime)]) << lines[1 + j * 17 + i];
       bubble += f[2] == "5";
     }
@@ -536,7 +536,7 @@ TEST_F(ClassifyCommand, GridOfTheRangeFileForGnuplot) {
       EXPECT_EQ(number(f[1]), jl);
       EXPECT_GT(jg, previous_jg);
       previous_jg = jg;
-      const Classification c = classify(fluids, jg, jl);
+      const Classification c = classify(fluids, Model::TaitelDukler1976, jg, jl);
       EXPECT_EQ(f[2], codes[static_cast<int>(c.regime)]) << jg << " " << jl;
     }
     EXPECT_EQ(lines[1 + j * 22 + 21], "");
@@ -851,7 +851,7 @@ TEST_F(ClassifyCommand, MarginsAreTheLibrarysMargins) {
   ASSERT_EQ(out.size(), 5u);
   EXPECT_EQ(out[0], std::string(kHeader) + ",jl_up,jl_down,jg_up,jg_down,message");
   EXPECT_EQ(out[3], "100,1e-10,NONE,,,,,,,,,,,,,");
-  const Classifier c(inclined_fluids(10));
+  const Classifier c(inclined_fluids(10), Model::TaitelDukler1976);
   for (int i : {1, 2, 4}) {
     const std::vector<std::string> f = fields_of(out[i]);
     ASSERT_EQ(f.size(), 16u) << out[i];
@@ -874,7 +874,7 @@ TEST_F(ClassifyCommand, MarginsAreTheLibrarysMargins) {
   std::vector<std::string> expected = fields_of(out[1]);
   expected.insert(expected.begin() + 11, "10");
   EXPECT_EQ(fields_of(rows[1]), expected);
-  const Margins uphill = margins(Classifier(inclined_fluids(-5)), 1, 1);
+  const Margins uphill = margins(Classifier(inclined_fluids(-5), Model::TaitelDukler1976), 1, 1);
   EXPECT_EQ(number(fields_of(rows[2])[12]), uphill.jl_up);
 
   const CommandRun grid = run({"--grid", "--margins"});

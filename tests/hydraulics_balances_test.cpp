@@ -60,7 +60,7 @@ void sweep(Model model, Visit visit) {
       for (int j = 0; j < n; ++j) {
         const double jg = 0.01 * std::pow(1e4, i / double(n - 1));
         const double jl = 1e-4 * std::pow(1e5, j / double(n - 1));
-        visit(row, jg, jl, classify_with_hydraulics(row.fluids, jg, jl, model));
+        visit(row, jg, jl, classify_with_hydraulics(row.fluids, model, jg, jl));
       }
     }
   }
@@ -75,7 +75,7 @@ TEST(HydraulicsBalances, StratifiedGasAndLiquidBalancesGiveTheGradient) {
       ASSERT_EQ(r.hydraulics.status, hydraulics::Status::Ok);
       const hydraulics::Case k = hydraulics::set_up(row.fluids);
       const hydraulics::Layer s =
-          hydraulics::stratified_layer(k, jg, jl, c.DELTA, c.gas_law, c.liquid_law);
+          hydraulics::stratified_layer(k, jg, jl, c.stratified.DELTA, c.stratified.gas_law, c.stratified.liquid_law);
       const double gsin = k.k.g * k.k.sin_theta;
       const double gas = (s.tau_WG * s.S_G + s.tau_i * s.S_i) / s.A_G + k.k.rho_g * gsin;
       const double liquid = (s.tau_WL * s.S_L - s.tau_i * s.S_i) / s.A_L + k.k.rho_l * gsin;
@@ -87,7 +87,7 @@ TEST(HydraulicsBalances, StratifiedGasAndLiquidBalancesGiveTheGradient) {
       EXPECT_NEAR(gas, r.hydraulics.dpdx, 1e-8 * scale) << where;
       EXPECT_NEAR(liquid, r.hydraulics.dpdx, 1e-8 * scale) << where;
       EXPECT_NEAR(r.hydraulics.holdup, s.A_L / s.A, 1e-15) << where;
-      EXPECT_DOUBLE_EQ(r.hydraulics.hl_over_d, c.hl_over_d) << where;
+      EXPECT_DOUBLE_EQ(r.hydraulics.hl_over_d, c.stratified.hl_over_d) << where;
       ++checked[c.decided_by == DecisionStep::DownwardAnnular ? 1 : 0];
     });
   }
@@ -138,7 +138,7 @@ TEST(HydraulicsBalances, AnnularFilmBalanceGivesTheCoreGradient) {
       EXPECT_NEAR(core, r.hydraulics.dpdx, 1e-12 * scale) << where;
       EXPECT_EQ(r.hydraulics.film_H, H) << where;
       if (model == Model::Barnea1987) {
-        EXPECT_EQ(H, r.classification.film_H) << where;
+        EXPECT_EQ(H, r.classification.unified.film_H) << where;
       }
       ++checked[model == Model::Barnea1987 ? 1 : 0];
     });

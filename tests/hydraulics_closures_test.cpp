@@ -70,7 +70,7 @@ TEST(HydraulicsBubble, GasFractionIsAQuarterOnTheBubbleSlugLine) {
 // At a point the unified model calls bubble (air-water, 100 mm, vertical), the holdup is
 // the slip's, above the no-slip one, and the friction is the no-slip mixture's.
 TEST(HydraulicsBubble, BubblePointOfTheUnifiedModel) {
-  const PointHydraulics r = classify_with_hydraulics(fluids_at(-90, 0.1), 0.05, 0.2, Model::Barnea1987);
+  const PointHydraulics r = classify_with_hydraulics(fluids_at(-90, 0.1), Model::Barnea1987, 0.05, 0.2);
   ASSERT_EQ(r.classification.regime, Regime::Bubble);
   ASSERT_EQ(r.hydraulics.status, Status::Ok);
   // alpha from the quadratic, by hand: a = 0.249351 (U_0), v_m = 0.25.
@@ -300,7 +300,7 @@ TEST(HydraulicsPoint, RefusedInputIsNamed) {
   };
   for (const Row& row : rows) {
     try {
-      classify_with_hydraulics(row.fluids, row.jg, row.jl, row.model);
+      classify_with_hydraulics(row.fluids, row.model, row.jg, row.jl);
       ADD_FAILURE() << "no refusal of " << row.field;
     } catch (const InputError& e) {
       EXPECT_EQ(e.field(), row.field);

@@ -50,7 +50,7 @@ TEST(HydraulicsGrid, HoldupAndGravityBoundedAtEverySlope) {
           for (int j = 0; j < n; ++j) {
             const double jg = 0.003 * std::pow(1e5, i / double(n - 1));
             const double jl = 1e-4 * std::pow(1e5, j / double(n - 1));
-            const PointHydraulics r = classify_with_hydraulics(f, jg, jl, model);
+            const PointHydraulics r = classify_with_hydraulics(f, model, jg, jl);
             const auto& h = r.hydraulics;
             const std::string where = std::string(model == Model::Barnea1987 ? "unified " : "1976 ") +
                                       std::to_string(inclination) + " deg D " +

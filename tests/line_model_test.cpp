@@ -121,7 +121,7 @@ TEST(LineModel, EveryRowIsTheModelsPointAtItsPressure) {
     ASSERT_EQ(s.gas_density, f.gas_density);
     ASSERT_EQ(s.jg, 1.2 / (f.gas_density * area(d)));
     ASSERT_EQ(s.jl, 25 / (850 * area(d)));
-    const PointHydraulics p = classify_with_hydraulics(f, s.jg, s.jl, model);
+    const PointHydraulics p = classify_with_hydraulics(f, model, s.jg, s.jl);
     ASSERT_EQ(s.regime, p.classification.regime) << "x = " << s.x;
     ASSERT_EQ(s.holdup, p.hydraulics.holdup) << "x = " << s.x;
     ASSERT_EQ(s.dpdx, p.hydraulics.dpdx) << "x = " << s.x;
@@ -220,7 +220,7 @@ TEST(LineModel, StopsWhereAPointHasNoRegime) {
   f.diameter_m = d;
   const auto regime_at = [&](double p) {
     f.gas_density = 40 * p / 50e5;
-    return classify_with_hydraulics(f, m_g / (f.gas_density * area(d)), last.jl, Model::TaitelDukler1976)
+    return classify_with_hydraulics(f, Model::TaitelDukler1976, m_g / (f.gas_density * area(d)), last.jl)
         .classification.regime;
   };
   EXPECT_EQ(regime_at(last.pressure), Regime::StratifiedWavy);

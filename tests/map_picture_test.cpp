@@ -218,8 +218,8 @@ void expect_regions_match_classification(const Grid& g, const Fluids& fluids, Mo
   int checked = 0, near_boundary = 0;
   for (int j = 5; j < g.rows; j += 10) {
     for (int i = 5; i < g.columns; i += 10) {
-      const Classification c = classify(fluids, std::pow(10.0, g.x0 + (i + 0.5) * dx),
-                                        std::pow(10.0, g.y0 + (j + 0.5) * dy), model);
+      const Classification c = classify(fluids, model, std::pow(10.0, g.x0 + (i + 0.5) * dx),
+                                        std::pow(10.0, g.y0 + (j + 0.5) * dy));
       const int expected = c.status == ClassificationStatus::Ok ? region_code(c.regime) : kNoRegime;
       ++checked;
       if (g.at(i, j) == expected) continue;

@@ -164,7 +164,7 @@ TEST(Margins, NearestChangeOnGridsOfBothModels) {
 // equilibrium level: fast gas over a trickle of liquid) or with a refused velocity has no
 // margins at all.
 TEST(Margins, NaNWhereTheRegimeHoldsOrThePointHasNone) {
-  const Classifier c{Fluids{}};
+  const Classifier c{Fluids{}, Model::TaitelDukler1976};
   const Margins annular = margins(c, 100, 0.001);
   EXPECT_TRUE(std::isnan(annular.jg_up));
   EXPECT_TRUE(std::isnan(annular.jl_down));
@@ -172,7 +172,7 @@ TEST(Margins, NaNWhereTheRegimeHoldsOrThePointHasNone) {
   expect_all_margins_right(c, 100, 0.001, "annular");
   expect_all_margins_right(c, 0.01, 30, "dispersed bubble");
 
-  const Classifier downhill(inclined(10));
+  const Classifier downhill(inclined(10), Model::TaitelDukler1976);
   // 10 degrees downward a trickle of liquid has its layer, laminar: at jg = 1 m/s down to
   // jl = 1e-12 m/s. At jg = 10 m/s the layer that would balance below jl = 3.06e-11 m/s
   // is thinner than the thinnest level of the angle interval, hl/D = (1 - cos 0.01)/2:
@@ -185,10 +185,10 @@ TEST(Margins, NaNWhereTheRegimeHoldsOrThePointHasNone) {
   EXPECT_EQ(downhill.classify(10, 1e-9 * trickle.jl_down * (1 - 2e-3)).regime, Regime::None);
   const Classification edge = downhill.classify(10, 1e-9 * trickle.jl_down * (1 + 2e-3));
   EXPECT_EQ(edge.regime, Regime::StratifiedSmooth);
-  EXPECT_NEAR(edge.hl_over_d, (1 - std::cos(0.01)) / 2, 2e-3 * 2.5e-5);
+  EXPECT_NEAR(edge.stratified.hl_over_d, (1 - std::cos(0.01)) / 2, 2e-3 * 2.5e-5);
   EXPECT_NEAR(trickle.jl_down * 1e-9, 3.06e-11, 0.01e-11);
   expect_all_margins_right(downhill, 10, 1e-9, "trickle downhill");
-  const Classifier horizontal{Fluids{}};
+  const Classifier horizontal{Fluids{}, Model::TaitelDukler1976};
   for (const auto& [classifier, jg, jl] : {std::tuple{&downhill, 10.0, 1e-11}, std::tuple{&horizontal, -1.0, 0.1},
                                          std::tuple{&horizontal, 1.0, std::nan("")}}) {
     const Margins m = margins(*classifier, jg, jl);
@@ -199,7 +199,7 @@ TEST(Margins, NaNWhereTheRegimeHoldsOrThePointHasNone) {
 
 // The batch form on one thread and on the pool gives the single results bit for bit.
 TEST(Margins, BatchGivesTheSingleResults) {
-  const Classifier c(inclined(-1));
+  const Classifier c(inclined(-1), Model::TaitelDukler1976);
   std::vector<double> jg, jl;
   for (int i = 0; i < 7; ++i) {
     for (int j = 0; j < 6; ++j) {

@@ -60,7 +60,7 @@ TEST(NoAllocation, MapTracingAllocatesNothing) {
 // The classification of points of every regime, of points without an equilibrium and of
 // the three-root case uphill; the scan table is built by the first call, before counting.
 TEST(NoAllocation, ClassificationAllocatesNothing) {
-  classify(Fluids{}, 1, 1);
+  classify(Fluids{}, Model::TaitelDukler1976, 1, 1);
   long during = 0;
   for (const double slope : {0.0, 10.0, -10.0}) {
     Fluids fluids;
@@ -69,7 +69,7 @@ TEST(NoAllocation, ClassificationAllocatesNothing) {
       for (int j = 0; j <= 20; ++j) {
         const double jg = 0.005 * std::pow(1e5, i / 20.0), jl = 1e-9 * std::pow(1e10, j / 20.0);
         const long before = allocations.load();
-        classify(fluids, jg, jl);
+        classify(fluids, Model::TaitelDukler1976, jg, jl);
         during += allocations.load() - before;
       }
     }
@@ -104,8 +104,8 @@ TEST(NoAllocation, UnifiedClassificationAllocatesNothing) {
 // kind of slope (the slug unit's film zone solve among them); the first call builds the
 // scan tables.
 TEST(NoAllocation, HydraulicsAllocatesNothing) {
-  classify_with_hydraulics(Fluids{}, 1, 1, Model::Barnea1987);
-  classify_with_hydraulics(Fluids{}, 1, 0.1, Model::TaitelDukler1976);
+  classify_with_hydraulics(Fluids{}, Model::Barnea1987, 1, 1);
+  classify_with_hydraulics(Fluids{}, Model::TaitelDukler1976, 1, 0.1);
   long during = 0;
   for (const Model model : {Model::TaitelDukler1976, Model::Barnea1987}) {
     for (const double slope : {0.0, 10.0, -10.0, 89.0, -89.0}) {
@@ -116,7 +116,7 @@ TEST(NoAllocation, HydraulicsAllocatesNothing) {
         for (int j = 0; j <= 20; ++j) {
           const double jg = 0.005 * std::pow(1e5, i / 20.0), jl = 1e-4 * std::pow(1e6, j / 20.0);
           const long before = allocations.load();
-          classify_with_hydraulics(fluids, jg, jl, model);
+          classify_with_hydraulics(fluids, model, jg, jl);
           during += allocations.load() - before;
         }
       }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "library/picture_texts.h"
 #include "regmap24/region_map.h"
 #include "regmap24/regmap24.h"
 
@@ -279,6 +280,12 @@ TEST(RegionCurves, StateNoteAndReasonOfEachCurve) {
   };
   Window to100;
   to100.jg_max = 100;
+  Window to5;
+  to5.jl_max = 5;
+  Window to05;
+  to05.jl_max = 0.5;
+  Window to1;
+  to1.jl_max = 1;
   const Case cases[] = {
       {"horizontal", with(0), Window{},
        {{'A', CurveState::Drawn, "", "", ""},
@@ -300,8 +307,25 @@ TEST(RegionCurves, StateNoteAndReasonOfEachCurve) {
        {{'D', CurveState::NotDrawn, "non tracée : point triple BD|sans valeur (voir la console)",
          "non tracee : point triple BD|sans valeur (voir la console)",
          "triple point BD has no value: the gas pressure gradient is negative"}}},
-      // 10 degrees down with JG up to 100 m/s: D starts beyond the right edge.
-      {"down10_to100", with(10), to100, {{'D', CurveState::OutsideWindow, "", "", ""}}},
+      // 10 degrees down with JG up to 100 m/s: D starts beyond the right edge (BD at JG
+      // 148 m/s) and is not traced, but dispersed bubble meets intermittent inside the
+      // window (from JG 10 m/s, above JL 3 m/s).
+      {"down10_to100", with(10), to100,
+       {{'D', CurveState::NotDrawn, "non tracée : point triple BD hors|de la fenêtre (voir les couleurs)",
+         "non tracee : point triple BD hors|de la fenetre (voir les couleurs)", ""}}},
+      // With JL up to 1 m/s intermittent meets annular (B) but not dispersed bubble: D lies
+      // outside the window, and so does its boundary.
+      {"horizontal_jl_to1", with(0), to1, {{'B', CurveState::Drawn, "", "", ""}, {'D', CurveState::OutsideWindow, "", "", ""}}},
+      // With JL up to 0.5 m/s neither D nor dispersed bubble reaches the window: D lies
+      // outside it.
+      {"down10_jl_to05", with(10), to05, {{'D', CurveState::OutsideWindow, "", "", ""}}},
+      // Horizontal with JL up to 5 m/s: BD (JL 7.96 m/s) lies above the window, so D is not
+      // traced, yet the boundary between intermittent and dispersed bubble crosses the
+      // window below it: the picture says so, not that D lies outside the window.
+      {"horizontal_jl_to5", with(0), to5,
+       {{'A', CurveState::Drawn, "", "", ""},
+        {'D', CurveState::NotDrawn, "non tracée : point triple BD hors|de la fenêtre (voir les couleurs)",
+         "non tracee : point triple BD hors|de la fenetre (voir les couleurs)", ""}}},
   };
   for (const Case& c : cases) {
     const RegionMap map = region_map(c.fluids, c.window, Model::TaitelDukler1976, RegionGridSize{20, 16, 2});
@@ -309,8 +333,8 @@ TEST(RegionCurves, StateNoteAndReasonOfEachCurve) {
       const CurveNote& n = map.curves[std::string("ABCD").find(w.curve)];
       EXPECT_EQ(n.name, w.curve);
       EXPECT_EQ(n.state, w.state) << c.what << " " << w.curve;
-      EXPECT_EQ(n.note, w.note) << c.what << " " << w.curve;
-      EXPECT_EQ(n.note_plain, w.note_plain) << c.what << " " << w.curve;
+      EXPECT_EQ(curve_note_text(n, true), w.note) << c.what << " " << w.curve;
+      EXPECT_EQ(curve_note_text(n, false), w.note_plain) << c.what << " " << w.curve;
       EXPECT_EQ(n.reason, w.reason) << c.what << " " << w.curve;
     }
   }
@@ -330,6 +354,41 @@ TEST(RegionMapInput, RefusedValuesThrow) {
   }
   EXPECT_THROW(region_map(with(-90), Window{}), InputError);
   EXPECT_NO_THROW(region_map(with(-90), Window{}, Model::Barnea1987, RegionGridSize{4, 4, 1}));
+}
+
+// A grid that cannot be made is refused with InputError naming its field, for either
+// model, before any work: no count below 1, a refinement that is a power of two, and no
+// more fine cells than a picture could use (a negative count once ended the process with
+// std::length_error).
+TEST(RegionMapInput, RefusedGridSizesThrowNamingTheField) {
+  struct Case {
+    RegionGridSize size;
+    const char* field;
+  };
+  const Case cases[] = {
+      {{-1, 80, 8}, "coarse_columns"}, {{0, 80, 8}, "coarse_columns"},
+      {{100, -5, 8}, "coarse_rows"},   {{100, 0, 8}, "coarse_rows"},
+      {{100, 80, 0}, "refine"},        {{100, 80, -8}, "refine"},
+      {{100, 80, 3}, "refine"},        {{100, 80, 6}, "refine"},
+      {{1 << 20, 80, 8}, "coarse_columns"}, {{100, 1 << 20, 8}, "coarse_rows"},
+      {{100, 80, 1 << 20}, "refine"},
+  };
+  for (const Model model : {Model::TaitelDukler1976, Model::Barnea1987}) {
+    for (const Case& c : cases) {
+      const std::string what = std::to_string(c.size.coarse_columns) + " " + std::to_string(c.size.coarse_rows) +
+                               " " + std::to_string(c.size.refine);
+      try {
+        region_map(Fluids{}, Window{}, model, c.size);
+        ADD_FAILURE() << what << ": not refused";
+      } catch (const InputError& e) {
+        EXPECT_EQ(e.field(), c.field) << what;
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << what << ": " << e.what();
+      }
+    }
+  }
+  // The largest grid allowed and the smallest still work.
+  EXPECT_NO_THROW(region_map(Fluids{}, Window{}, Model::TaitelDukler1976, RegionGridSize{1, 1, 1}));
 }
 
 // ------------------------------------------------------------------ the unified model
@@ -373,8 +432,7 @@ TEST(UnifiedRegionMap, CellsAreTheUnifiedClassificationAndNoCurveIsItsOwn) {
         }
         if (!uniform) continue;
         const Classification k =
-            classify(f, std::pow(10.0, x0 + (bx * 8 + 4) * dx), std::pow(10.0, y0 + (by * 8 + 4) * dy),
-                     Model::Barnea1987);
+            classify(f, Model::Barnea1987, std::pow(10.0, x0 + (bx * 8 + 4) * dx), std::pow(10.0, y0 + (by * 8 + 4) * dy));
         ASSERT_EQ(code, k.status == ClassificationStatus::Ok ? region_code(k.regime) : kNoRegime)
             << c.what << " block " << bx << ", " << by;
         ++compared;
@@ -388,7 +446,7 @@ TEST(UnifiedRegionMap, CellsAreTheUnifiedClassificationAndNoCurveIsItsOwn) {
     for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(map.curves[k].name, "ABCD"[k]);
       EXPECT_EQ(map.curves[k].state, CurveState::NotOfModel);
-      EXPECT_EQ(map.curves[k].note, "");
+      EXPECT_EQ(map.curves[k].why, CurveWhy::None);
     }
   }
 }

@@ -34,13 +34,13 @@ bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)
 
 // The quantities the 1976 model reports.
 std::vector<double> td_numbers(const Classification& c) {
-  return {c.hl_over_d, c.DELTA, c.X, c.Y, c.F, c.F_threshold, c.K, c.K_threshold, c.T, c.T_threshold};
+  return {c.stratified.hl_over_d, c.stratified.DELTA, c.stratified.X, c.stratified.Y, c.stratified.F, c.stratified.F_threshold, c.stratified.K, c.stratified.K_threshold, c.stratified.T, c.stratified.T_threshold};
 }
 // The quantities only the unified model reports.
 std::vector<double> unified_numbers(const Classification& c) {
-  return {c.lambda_G, c.d_max,  c.d_CD,    c.d_CB,   c.u_L,
-          c.u_L2_threshold, c.Fr_L, c.film_H, c.film_X2, c.film_Y,
-          c.film_Y_threshold, c.bubble_D_min, c.angle_group, c.angle_limit, c.bubble_jl_limit};
+  return {c.unified.lambda_G, c.unified.d_max,  c.unified.d_CD,    c.unified.d_CB,   c.unified.u_L,
+          c.unified.u_L2_threshold, c.unified.Fr_L, c.unified.film_H, c.unified.film_X2, c.unified.film_Y,
+          c.unified.film_Y_threshold, c.unified.bubble_D_min, c.unified.angle_group, c.unified.angle_limit, c.unified.bubble_jl_limit};
 }
 
 void expect_same(const Classification& a, const Classification& b, const std::string& where) {
@@ -66,22 +66,22 @@ Decision decided_from_fields(const Classification& u, const Classification& td, 
   const bool vertical = std::abs(f.inclination_deg) == 90;
   const bool downward = f.inclination_deg > 0;
   const bool upward = f.inclination_deg < 0;
-  if (u.d_max < std::min(u.d_CD, u.d_CB) && u.lambda_G <= 0.52) {
+  if (u.unified.d_max < std::min(u.unified.d_CD, u.unified.d_CB) && u.unified.lambda_G <= 0.52) {
     return {Regime::DispersedBubble, DecisionStep::DispersedBubble};
   }
   if (!vertical && td.status == ClassificationStatus::Ok &&
       (td.regime == Regime::StratifiedSmooth || td.regime == Regime::StratifiedWavy)) {
-    if (downward && u.u_L * u.u_L >= u.u_L2_threshold) {
+    if (downward && u.unified.u_L * u.unified.u_L >= u.unified.u_L2_threshold) {
       return {Regime::Annular, DecisionStep::DownwardAnnular};
     }
-    const bool wavy = td.regime == Regime::StratifiedWavy || (downward && u.Fr_L >= 1.5);
+    const bool wavy = td.regime == Regime::StratifiedWavy || (downward && u.unified.Fr_L >= 1.5);
     return {wavy ? Regime::StratifiedWavy : Regime::StratifiedSmooth, DecisionStep::Stratified};
   }
-  const bool unstable = u.film_H >= 2.0 / 3.0 || u.film_Y >= u.film_Y_threshold;
-  const bool blocked = u.film_H >= 0.24;
+  const bool unstable = u.unified.film_H >= 2.0 / 3.0 || u.unified.film_Y >= u.unified.film_Y_threshold;
+  const bool blocked = u.unified.film_H >= 0.24;
   if (!unstable && !blocked) return {Regime::Annular, DecisionStep::Film};
-  if (upward && f.diameter_m > u.bubble_D_min && u.angle_group < u.angle_limit &&
-      jl > u.bubble_jl_limit) {
+  if (upward && f.diameter_m > u.unified.bubble_D_min && u.unified.angle_group < u.unified.angle_limit &&
+      jl > u.unified.bubble_jl_limit) {
     return {Regime::Bubble, DecisionStep::BubbleFlow};
   }
   return {Regime::Intermittent, DecisionStep::Otherwise};
@@ -129,7 +129,7 @@ TEST(UnifiedLibrary, RefusalsNameTheFieldUnderEachModel) {
   };
   for (const Row& row : rows) {
     try {
-      const Classification c = classify(row.fluids, row.jg, row.jl, row.model);
+      const Classification c = classify(row.fluids, row.model, row.jg, row.jl);
       EXPECT_EQ(row.field, nullptr) << row.what << ": accepted";
       EXPECT_EQ(c.status, ClassificationStatus::Ok) << row.what;
       EXPECT_NE(c.regime, Regime::None) << row.what;
@@ -170,7 +170,7 @@ TEST(UnifiedLibrary, RefusalsNameTheFieldUnderEachModel) {
   bad.inclination_deg = 90;
   bad.surface_tension = 0;
   try {
-    classify(bad, 1, 1, Model::TaitelDukler1976);
+    classify(bad, Model::TaitelDukler1976, 1, 1);
     ADD_FAILURE() << "accepted";
   } catch (const InputError& e) {
     ASSERT_EQ(e.refusals().size(), 3u);
@@ -179,7 +179,7 @@ TEST(UnifiedLibrary, RefusalsNameTheFieldUnderEachModel) {
     EXPECT_EQ(e.refusals()[2].field, "surface_tension");
   }
   try {
-    classify(bad, 1, 1, Model::Barnea1987);
+    classify(bad, Model::Barnea1987, 1, 1);
     ADD_FAILURE() << "accepted";
   } catch (const InputError& e) {
     ASSERT_EQ(e.refusals().size(), 2u);
@@ -200,8 +200,8 @@ TEST(UnifiedLibrary, The1976ModelIsUnchangedBySurfaceTension) {
   for (int i = 0; i < 12; ++i) {
     for (int j = 0; j < 12; ++j) {
       const double jg = log_point(0.01, 100, i, 12), jl = log_point(1e-3, 10, j, 12);
-      const Classification a = classify(Fluids{}, jg, jl);
-      expect_same(a, classify(other, jg, jl, Model::TaitelDukler1976), "sigma");
+      const Classification a = classify(Fluids{}, Model::TaitelDukler1976, jg, jl);
+      expect_same(a, classify(other, Model::TaitelDukler1976, jg, jl), "sigma");
       EXPECT_EQ(a.decided_by, DecisionStep::None);
       for (double v : unified_numbers(a)) EXPECT_TRUE(std::isnan(v));
     }
@@ -236,7 +236,7 @@ TEST(UnifiedLibrary, AnchorsThroughThePublicRecord) {
       {-75, 0.1, 0.05, 0.2, Regime::Intermittent, DecisionStep::Otherwise},
   };
   for (const Row& row : rows) {
-    const Classification c = classify(inclined(row.deg, row.D), row.jg, row.jl, Model::Barnea1987);
+    const Classification c = classify(inclined(row.deg, row.D), Model::Barnea1987, row.jg, row.jl);
     EXPECT_EQ(c.regime, row.regime) << row.deg << " " << row.jg << " " << row.jl;
     EXPECT_EQ(c.decided_by, row.by) << row.deg << " " << row.jg << " " << row.jl;
   }
@@ -246,7 +246,7 @@ TEST(UnifiedLibrary, AnchorsThroughThePublicRecord) {
   // (0.8 x 1.3^2 / D); cos 90 / sin^2 90 = 0 (exactly: the vertical pipe has cos theta 0);
   // jl limit = 3 jg - 1.15 [g delta_rho sigma / rho_L^2]^1/4; no creaming (d_CB infinite),
   // no stratified step (1976 numbers NaN), no downward criteria.
-  const Classification c = classify(inclined(-90, 0.1), 0.05, 0.2, Model::Barnea1987);
+  const Classification c = classify(inclined(-90, 0.1), Model::Barnea1987, 0.05, 0.2);
   const double drho = 1000 - 1.2, g = 9.81, sigma = 0.072;
   const double scale = std::pow(g * drho * sigma / (1000.0 * 1000.0), 0.25);
   const double u0 = 1.53 * scale;
@@ -255,31 +255,31 @@ TEST(UnifiedLibrary, AnchorsThroughThePublicRecord) {
     double got, expected;
   };
   const Quantity quantities[] = {
-      {"lambda_G", c.lambda_G, 0.2},
-      {"d_CD", c.d_CD, 2 * std::sqrt(0.4 * sigma / (drho * g))},
-      {"bubble_D_min", c.bubble_D_min, 19 * std::sqrt(drho * sigma / (1000.0 * 1000.0 * g))},
-      {"angle_limit", c.angle_limit, 0.75 * std::sqrt(0.5) * (u0 * u0 / g) * (0.8 * 1.69 / 0.1)},
-      {"angle_group", c.angle_group, 0},
-      {"bubble_jl_limit", c.bubble_jl_limit, 3 * 0.05 - 1.15 * scale},
+      {"lambda_G", c.unified.lambda_G, 0.2},
+      {"d_CD", c.unified.d_CD, 2 * std::sqrt(0.4 * sigma / (drho * g))},
+      {"bubble_D_min", c.unified.bubble_D_min, 19 * std::sqrt(drho * sigma / (1000.0 * 1000.0 * g))},
+      {"angle_limit", c.unified.angle_limit, 0.75 * std::sqrt(0.5) * (u0 * u0 / g) * (0.8 * 1.69 / 0.1)},
+      {"angle_group", c.unified.angle_group, 0},
+      {"bubble_jl_limit", c.unified.bubble_jl_limit, 3 * 0.05 - 1.15 * scale},
   };
   for (const Quantity& q : quantities) EXPECT_NEAR(q.got, q.expected, 1e-12 * (1 + std::abs(q.expected))) << q.name;
-  EXPECT_EQ(c.d_CB, kInf);
+  EXPECT_EQ(c.unified.d_CB, kInf);
   for (double v : td_numbers(c)) EXPECT_TRUE(std::isnan(v));
-  EXPECT_TRUE(std::isnan(c.u_L) && std::isnan(c.u_L2_threshold) && std::isnan(c.Fr_L));
+  EXPECT_TRUE(std::isnan(c.unified.u_L) && std::isnan(c.unified.u_L2_threshold) && std::isnan(c.unified.Fr_L));
   // The film at a horizontal point, by hand: X^2 from the superficial gradients with the
   // model's Fanning laws (gas turbulent, liquid laminar at jl = 0.01), Y = 0.
-  const Classification h = classify(inclined(0), 40, 0.01, Model::Barnea1987);
+  const Classification h = classify(inclined(0), Model::Barnea1987, 40, 0.01);
   const double re_l = 1000 * 0.01 * 0.05 / 1e-3, re_g = 1.2 * 40 * 0.05 / 1.812e-5;
   const double dpl = 2 * (16 / re_l) * 1000 * 0.01 * 0.01 / 0.05;
   const double dpg = 2 * (0.046 * std::pow(re_g, -0.2)) * 1.2 * 40 * 40 / 0.05;
-  EXPECT_NEAR(h.film_X2, dpl / dpg, 1e-12 * dpl / dpg);
-  EXPECT_EQ(h.film_Y, 0);
-  EXPECT_LT(h.film_H, 0.24);
+  EXPECT_NEAR(h.unified.film_X2, dpl / dpg, 1e-12 * dpl / dpg);
+  EXPECT_EQ(h.unified.film_Y, 0);
+  EXPECT_LT(h.unified.film_H, 0.24);
   // d_max scales as sigma^(3/5) at fixed flow rates.
   Fluids wet;
   wet.surface_tension = 2 * sigma;
-  const double ratio = classify(wet, 1, 1, Model::Barnea1987).d_max /
-                       classify(Fluids{}, 1, 1, Model::Barnea1987).d_max;
+  const double ratio = classify(wet, Model::Barnea1987, 1, 1).unified.d_max /
+                       classify(Fluids{}, Model::Barnea1987, 1, 1).unified.d_max;
   EXPECT_NEAR(ratio, std::pow(2.0, 0.6), 1e-12);
 }
 
@@ -299,20 +299,20 @@ TEST(UnifiedLibrary, ReportedQuantitiesGiveTheRegime) {
         const Classification u = unified.classify(jg, jl);
         const std::string where = std::to_string(deg) + " " + std::to_string(jg) + " " + std::to_string(jl);
         ASSERT_EQ(u.status, ClassificationStatus::Ok) << where;
-        const Classification td = std::abs(deg) == 90 ? Classification{} : classify(f, jg, jl);
+        const Classification td = std::abs(deg) == 90 ? Classification{} : classify(f, Model::TaitelDukler1976, jg, jl);
         const Decision expected = decided_from_fields(u, td, f, jl);
         EXPECT_EQ(u.regime, expected.regime) << where;
         EXPECT_EQ(u.decided_by, expected.by) << where;
         ++regimes[static_cast<int>(u.regime)];
-        for (double v : {u.lambda_G, u.d_max, u.d_CD, u.film_H, u.film_X2, u.film_Y, u.film_Y_threshold}) {
+        for (double v : {u.unified.lambda_G, u.unified.d_max, u.unified.d_CD, u.unified.film_H, u.unified.film_X2, u.unified.film_Y, u.unified.film_Y_threshold}) {
           EXPECT_TRUE(std::isfinite(v)) << where;
         }
-        EXPECT_TRUE(std::abs(deg) == 90 ? u.d_CB == kInf : std::isfinite(u.d_CB)) << where;
+        EXPECT_TRUE(std::abs(deg) == 90 ? u.unified.d_CB == kInf : std::isfinite(u.unified.d_CB)) << where;
         const bool downward_layer = deg > 0 && deg < 90 && td.status == ClassificationStatus::Ok;
-        for (double v : {u.u_L, u.u_L2_threshold, u.Fr_L}) {
+        for (double v : {u.unified.u_L, u.unified.u_L2_threshold, u.unified.Fr_L}) {
           EXPECT_EQ(std::isfinite(v), downward_layer) << where;
         }
-        for (double v : {u.bubble_D_min, u.angle_group, u.angle_limit, u.bubble_jl_limit}) {
+        for (double v : {u.unified.bubble_D_min, u.unified.angle_group, u.unified.angle_limit, u.unified.bubble_jl_limit}) {
           EXPECT_EQ(std::isfinite(v), deg < 0) << where;
         }
       }
@@ -362,14 +362,14 @@ TEST(UnifiedLibrary, KeepsThe1976ClassificationWhereItKeepsItsDecision) {
       for (int j = 0; j < 40; ++j) {
         const double jg = log_point(1e-3, 1e2, i, 40), jl = log_point(1e-5, 10, j, 40);
         const std::string where = std::to_string(deg) + " " + std::to_string(jg) + " " + std::to_string(jl);
-        const Classification td = classify(f, jg, jl, Model::TaitelDukler1976);
-        const Classification u = classify(f, jg, jl, Model::Barnea1987);
+        const Classification td = classify(f, Model::TaitelDukler1976, jg, jl);
+        const Classification u = classify(f, Model::Barnea1987, jg, jl);
         const std::vector<double> a = td_numbers(td), b = td_numbers(u);
         for (std::size_t k = 0; k < a.size(); ++k) EXPECT_TRUE(same(a[k], b[k])) << where << " " << k;
-        EXPECT_EQ(u.roots, td.roots) << where;
+        EXPECT_EQ(u.stratified.roots, td.stratified.roots) << where;
         if (td.status == ClassificationStatus::Ok) {
-          EXPECT_EQ(u.gas_law, td.gas_law) << where;
-          EXPECT_EQ(u.liquid_law, td.liquid_law) << where;
+          EXPECT_EQ(u.stratified.gas_law, td.stratified.gas_law) << where;
+          EXPECT_EQ(u.stratified.liquid_law, td.stratified.liquid_law) << where;
         }
         const bool td_stratified = td.regime == Regime::StratifiedSmooth || td.regime == Regime::StratifiedWavy;
         if (!td_stratified) {
@@ -387,7 +387,7 @@ TEST(UnifiedLibrary, KeepsThe1976ClassificationWhereItKeepsItsDecision) {
           EXPECT_EQ(u.regime, Regime::Annular) << where;
         } else {
           EXPECT_EQ(u.decided_by, DecisionStep::Stratified) << where;
-          const Regime expected = td.regime == Regime::StratifiedWavy || u.Fr_L >= 1.5
+          const Regime expected = td.regime == Regime::StratifiedWavy || u.unified.Fr_L >= 1.5
                                       ? Regime::StratifiedWavy
                                       : Regime::StratifiedSmooth;
           EXPECT_EQ(u.regime, expected) << where;
@@ -423,12 +423,12 @@ TEST(UnifiedLibrary, BatchesAreTheSingleCalls) {
     classifier.classify(jg, jl, out, threads);
     classify(fluids, Model::Barnea1987, jg, jl, own, threads);
     for (std::size_t i = 0; i < jg.size(); ++i) {
-      expect_same(out[i], classify(inclined(-90, 0.1), jg[i], jl[i], Model::Barnea1987),
+      expect_same(out[i], classify(inclined(-90, 0.1), Model::Barnea1987, jg[i], jl[i]),
                   "classifier " + std::to_string(i));
       if (fluids[i].surface_tension == 0) {
         EXPECT_STREQ(own[i].refused_field, "surface_tension");
       } else {
-        expect_same(own[i], classify(fluids[i], jg[i], jl[i], Model::Barnea1987),
+        expect_same(own[i], classify(fluids[i], Model::Barnea1987, jg[i], jl[i]),
                     "per point " + std::to_string(i));
       }
     }

@@ -47,8 +47,8 @@ bool all_finite(const UnifiedResult& r) {
   const Classification& t = r.stratified.taitel_dukler;
   const bool stratified_finite =
       t.status != ClassificationStatus::Ok ||
-      finite({t.hl_over_d, t.DELTA, t.X, t.Y, t.F, t.F_threshold, t.K, t.K_threshold, t.T,
-              t.T_threshold});
+      finite({t.stratified.hl_over_d, t.stratified.DELTA, t.stratified.X, t.stratified.Y, t.stratified.F, t.stratified.F_threshold, t.stratified.K, t.stratified.K_threshold, t.stratified.T,
+              t.stratified.T_threshold});
   const bool downward_finite =
       !r.stratified.downward_evaluated ||
       finite({s.h_over_d, s.liquid_velocity, s.liquid_friction, s.annular_threshold, s.froude});
@@ -73,7 +73,7 @@ TEST(UnifiedModel, GravityRaisesTheStratifiedLevelUphill) {
     ASSERT_EQ(r.status, UnifiedStatus::Ok);
     ASSERT_TRUE(r.stratified.evaluated);
     ASSERT_EQ(r.stratified.taitel_dukler.status, ClassificationStatus::Ok);
-    EXPECT_NEAR(r.stratified.taitel_dukler.hl_over_d, row.h_over_d, 0.01) << row.inclination_deg;
+    EXPECT_NEAR(r.stratified.taitel_dukler.stratified.hl_over_d, row.h_over_d, 0.01) << row.inclination_deg;
   }
 }
 
@@ -209,7 +209,7 @@ TEST(UnifiedModel, StratifiedStepAgreesWithThe1976Classification) {
       for (int j = 0; j < 31; ++j) {
         const double jg = log_point(1e-3, 1e2, i, 36), jl = log_point(1e-4, 10, j, 31);
         const UnifiedResult r = classify_point(k, jg, jl);
-        const Classification td = classify(fluids, jg, jl);
+        const Classification td = classify(fluids, Model::TaitelDukler1976, jg, jl);
         ASSERT_EQ(r.status, UnifiedStatus::Ok) << deg << " " << jg << " " << jl;
         ASSERT_TRUE(r.stratified.evaluated);
         const Classification& step = r.stratified.taitel_dukler;
@@ -219,7 +219,7 @@ TEST(UnifiedModel, StratifiedStepAgreesWithThe1976Classification) {
                                     td.regime == Regime::StratifiedWavy);
         if (td.status == ClassificationStatus::Ok) {
           EXPECT_EQ(step.regime, td.regime);
-          EXPECT_EQ(step.hl_over_d, td.hl_over_d);
+          EXPECT_EQ(step.stratified.hl_over_d, td.stratified.hl_over_d);
         }
         const bool downward = deg > 0;
         switch (r.regime) {
@@ -304,12 +304,12 @@ TEST(UnifiedModel, DownwardCriteriaUseTheLayerOfThe1976Equilibrium) {
     const UnifiedResult r = classify_point(air_water(row.inclination_deg), row.jg, row.jl);
     ASSERT_TRUE(r.stratified.downward_evaluated) << row.inclination_deg;
     const Classification& td = r.stratified.taitel_dukler;
-    const double h = td.hl_over_d;
+    const double h = td.stratified.hl_over_d;
     const double gamma = std::acos(1 - 2 * h);
     const double segment = gamma - std::sin(gamma) * std::cos(gamma);
     const double u_l = row.jl / (segment / kPi);
     const double Re = 1000 * u_l * (0.05 * segment / gamma) / 1e-3;
-    const bool turbulent_liquid = td.liquid_law == FrictionLaw::Turbulent;
+    const bool turbulent_liquid = td.stratified.liquid_law == FrictionLaw::Turbulent;
     const double f_l = turbulent_liquid ? 0.046 * std::pow(Re, -0.2) : 16 / Re;
     (turbulent_liquid ? turbulent : laminar) += 1;
     const DownwardStratified& d = r.stratified.downward;

@@ -36,7 +36,9 @@ int region_code(Regime regime) noexcept;
 //
 // The default fine grid, 800 x 640, is about the plot area of the picture (792 x 648 pixels
 // in plot/Regmap24.plt), so a fine cell is about a pixel and the boundaries are smooth at
-// the picture's resolution.
+// the picture's resolution. region_map() refuses with InputError (naming the field) a count
+// below 1, a refinement that is not a power of two from 1 to 64, and more than 8192 fine
+// cells along either axis.
 struct RegionGridSize {
   int coarse_columns = 100;
   int coarse_rows = 80;
@@ -63,14 +65,25 @@ enum class CurveState {
   NotOfModel = 3,     // the model of the map has no such curve (the unified model)
 };
 
+// Why a transition is not drawn, or drawn only in part (the picture's note says it in its
+// own words).
+enum class CurveWhy {
+  None = 0,                  // drawn whole, or traced but outside the window
+  TriplePointWithoutValue,   // not traced: its triple point has no value
+  TriplePointNotPositive,    // not traced: JL <= 0 at AC (curve C), JG <= 0 at BD (curve D)
+  NoFirstGridPoint,          // not traced: the grid has no first point
+  Interrupted,               // a point had no value; the points before it stand
+  PointLimit,                // stopped at the most points a curve may have
+  NegativeFromTriplePoint,   // JL < 0 from its triple point on: stopped at the first point
+  OnlyNegative,              // its points lie only at JL < 0
+  TriplePointOutsideWindow,  // not traced, its triple point lying outside the window,
+                             // though the classified cells show its boundary inside it
+};
+
 struct CurveNote {
   char name = 'A';  // A, B, C or D
   CurveState state = CurveState::Drawn;
-  // For the picture, in French: why the curve is not drawn or drawn only in part (empty
-  // when it is drawn whole), accented (UTF-8) and plain ASCII; a '|' marks where the text
-  // may go on to a second line.
-  std::string note;
-  std::string note_plain;
+  CurveWhy why = CurveWhy::None;
   std::string reason;  // trace()'s reason (English), "" when the curve left the window
 };
 
@@ -103,25 +116,10 @@ struct RegionMap {
   double y_edge(int row) const;
 };
 
-// The picture's measures behind the room a name needs: a fine cell is taken as one pixel,
-// a character of the names as 8 x 17 pixels (the 12-point Sans of the picture).
-inline constexpr double kCharWidthCells = 8.0;
-inline constexpr double kCharHeightCells = 17.0;
-
-// The name of each region on the picture in characters and lines ("stratifié|lisse",
-// "stratifié|à vagues", "intermittent", "annulaire", "bulles dispersées", "bulles") and
-// its code.
-struct RegionText {
-  const char* code;
-  int chars;  // of its longest line
-  int lines;
-};
-inline constexpr RegionText kRegionTexts[kRegionCodes] = {
-    {"SS", 9, 2}, {"SW", 9, 2}, {"I", 12, 1}, {"A", 9, 1}, {"DB", 17, 1}, {"B", 6, 1}};
-
-// Places the name of every region present in `map.code` (its grid filled): the cell
-// nearest the region's centre of mass around which a rectangle of the region's own cells
-// holds the text with a margin, tried with 3, 2, 1.5 and 1 times the name's size, then
+// Places the name of every region present in `map.code` (its grid filled), for names of
+// the sizes of the picture's (the 12-point names of plot/Regmap24.plt, a fine cell taken as
+// a pixel): the cell nearest the region's centre of mass around which a rectangle of the
+// region's own cells holds the text with a margin, tried with 3, 2, 1.5 and 1 times the name's size, then
 // the code with 1 (NameForm::Code) and 0.7 (NameForm::BoxedCode) times its size. Ties go
 // to the lowest row, then the lowest column.
 void place_names(RegionMap& map);

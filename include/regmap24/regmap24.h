@@ -156,70 +156,47 @@ enum class Regime {
 // "SS", "SW", "I", "A", "DB", "B"; "NONE" for Regime::None.
 const char* regime_code(Regime regime) noexcept;
 
+// What happened at a point. Every status but Ok gives Regime::None.
 enum class ClassificationStatus {
   Ok,
-  NoEquilibrium,  // the momentum balance of the stratified layers has no root under any
-                  // self-consistent friction laws (or the model overflows at the point):
-                  // Regime::None, NaN numbers. For the
-                  // unified model only where a quantity of the model overflows (a point
-                  // without a stratified equilibrium is still decided by its other steps)
-  Refused,        // the point's input was refused (refused_field names it): Regime::None,
-                  // NaN numbers; only from the batch calls and Classifier::classify
+  NoEquilibrium,  // the 1976 model: the momentum balance of the stratified layers has no
+                  // root on the angle interval under any self-consistent friction laws; the
+                  // point has no level and no regime (the
+                  // unified model decides such a point by its other steps)
+  Overflow,       // a quantity of the model is not a finite number at the point (velocities
+                  // far beyond the range of the model's numbers), for either model
+  Refused,        // the point's input was refused (refused_field names it); only from the
+                  // batch calls and Classifier::classify
 };
 
-// The regime of one operating point and the quantities behind it, all at the equilibrium
-// liquid level of the stratified layer (the momentum balance AAV XL - BBV XG - 4 GSINB = 0
-// solved for the interface angle), with the friction laws that the Reynolds numbers of
-// that layer select. Where the balance has several roots (upward flow) the largest angle,
-// the thinnest liquid layer, is taken. The friction laws start turbulent for both phases
-// at every call, so a result never depends on an earlier call; where laws met on the way
-// have no root, the self-consistent laws (those that the Reynolds numbers at their own
-// root select) decide, the thinnest layer among them. The decisions are those of
-// the map, in its order: not stratified above the Kelvin-Helmholtz limit (transition A);
-// then intermittent where the liquid fills more than half the pipe (hl_over_d > 1/2,
-// transition B), else annular; intermittent is dispersed bubble above transition D;
-// stratified is wavy above transition C.
-// A point without a regime (status NoEquilibrium or Refused) has Regime::None and NaN in
-// every number; its friction laws and roots say only what the solve reached.
+// "ok", "no_equilibrium", "overflow", "refused".
+const char* status_name(ClassificationStatus status) noexcept;
+
+// ---- the result of a classification, in parts
 //
-// The unified model (Model::Barnea1987) decides in this order, and decided_by says which
-// step gave the regime:
-//   1. dispersed bubble when d_max < min(d_CD, d_CB) and lambda_G <= 0.52;
-//   2. in a pipe that is not vertical, the 1976 classification above at the point (its
-//      fields above are this step's, bit for bit those of Model::TaitelDukler1976; NaN in
-//      a vertical pipe, and where the layer has no equilibrium, roots 0). Where it is
-//      stratified (SS or SW): downward, annular when u_L^2 >= u_L2_threshold (2a); wavy
-//      when the 1976 wave criterion holds or, downward, Fr_L >= 1.5 (2b); else smooth;
-//   3. annular when the film is stable and does not block the pipe: film_H < 2/3,
-//      film_Y < film_Y_threshold and film_H < 0.24;
-//   4. upward only, bubble when D > bubble_D_min, angle_group < angle_limit and
-//      jl > bubble_jl_limit;
-//   5. otherwise intermittent.
-// Every step is evaluated at every point (step 2 except in a vertical pipe), so the
-// quantities of the steps after the deciding one are there too. For the 1976 model the
-// unified fields are NaN and decided_by is DecisionStep::None.
-enum class DecisionStep {
-  None,             // the 1976 model, or a point without a regime
-  DispersedBubble,  // step 1
-  Stratified,       // step 2: smooth or wavy
-  DownwardAnnular,  // step 2: annular by 2a (downward)
-  Film,             // step 3: annular
-  BubbleFlow,       // step 4: bubble
-  Otherwise,        // step 5: intermittent
-};
+// A Classification is a common part (what was decided and why) and one part per group of
+// quantities: `stratified`, the 1976 model's quantities at the equilibrium of the
+// stratified layer, and `unified`, the quantities of the unified model's mechanisms. Every
+// result carries every part, and one rule holds for all of them: a number that the model did
+// not evaluate at the point (a part of another model, a step that did not run, a point
+// without a regime) is NaN. include/regmap24/fields.h lists each part's quantities with
+// their names and meanings, the table that the command's columns and the Python module's
+// fields are made from; a new part is a struct here, a member of Classification and a table
+// there.
 
-// "dispersed_bubble", "stratified", "downward_annular", "film", "bubble_flow",
-// "otherwise"; "none" for DecisionStep::None.
-const char* decision_step_name(DecisionStep step) noexcept;
-
-struct Classification {
+// The 1976 model (Model::TaitelDukler1976), at the equilibrium liquid level of the
+// stratified layer: the momentum balance AAV XL - BBV XG - 4 GSINB = 0 solved for the
+// interface angle, with the friction laws that the Reynolds numbers of that layer select.
+// Where the balance has several roots (upward flow) the largest angle, the thinnest liquid
+// layer, is taken. The friction laws start turbulent for both phases at every call, so a
+// result never depends on an earlier call; where laws met on the way have no root, the
+// self-consistent laws (those that the Reynolds numbers at their own root select) decide,
+// the thinnest layer among them. For the unified model, its stratified step: the
+// same numbers, bit for bit, in a pipe that is not vertical (NaN in a vertical one, and
+// where the layer has no equilibrium, roots 0). Where the point has no equilibrium the
+// friction laws and roots say only what the solve reached.
+struct StratifiedPart {
   static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  ClassificationStatus status = ClassificationStatus::NoEquilibrium;
-  Regime regime = Regime::None;
-  // For status Refused: the refused field ("jg", "jl", or a field of Fluids such as
-  // "diameter_m") and the reason, static strings; null otherwise.
-  const char* refused_field = nullptr;
-  const char* refused_reason = nullptr;
   double hl_over_d = kNaN;  // equilibrium liquid level over the diameter, (1 + cos DELTA)/2
   double DELTA = kNaN;      // interface angle, rad
   FrictionLaw gas_law = FrictionLaw::Turbulent;
@@ -234,9 +211,11 @@ struct Classification {
   double K_threshold = kNaN;
   double T = kNaN;  // dispersed-bubble group sqrt(XL D / GCOSBD); dispersed above T_threshold
   double T_threshold = kNaN;
+};
 
-  // ---- the unified model (Model::Barnea1987); NaN for the 1976 model
-  DecisionStep decided_by = DecisionStep::None;
+// The unified model (Model::Barnea1987): the quantities of its steps (see DecisionStep).
+struct UnifiedPart {
+  static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   // Step 1, dispersed bubble (Barnea, Int. J. Multiphase Flow 12 (1986) 733-744), with
   // U_M = jg + jl and f_M the Fanning factor at Re_M = rho_L U_M D / mu_L:
   double lambda_G = kNaN;  // no-slip gas fraction jg / U_M
@@ -251,7 +230,8 @@ struct Classification {
   double Fr_L = kNaN;            // 2b: u_L / (g h_L)^1/2, wavy from 1.5
   // Step 3, the annular film (Barnea 1986): the smallest holdup root of
   // Y = (1 + 75 H)/((1 - H)^5/2 H) - X^2/H^3, with X^2 and Y of the superficial gradients
-  // (film_Y = delta_rho g sin theta / (dP/dx)_SG, theta upward: the sign opposite to Y above):
+  // (film_Y = delta_rho g sin theta / (dP/dx)_SG, theta upward: the sign opposite to the
+  // stratified part's Y):
   double film_H = kNaN;
   double film_X2 = kNaN;
   double film_Y = kNaN;
@@ -264,20 +244,71 @@ struct Classification {
   double bubble_jl_limit = kNaN;  // 3 jg - 1.15 [g delta_rho sigma / rho_L^2]^1/4 sin theta, m/s
 };
 
+// The decisions of the 1976 model are those of the map, in its order: not stratified
+// above the Kelvin-Helmholtz limit (transition A); then intermittent where the liquid fills
+// more than half the pipe (hl_over_d > 1/2, transition B), else annular; intermittent is
+// dispersed bubble above transition D; stratified is wavy above transition C.
+//
+// The unified model (Model::Barnea1987) decides in this order, and decided_by says which
+// step gave the regime:
+//   1. dispersed bubble when d_max < min(d_CD, d_CB) and lambda_G <= 0.52;
+//   2. in a pipe that is not vertical, the 1976 classification at the point (the
+//      stratified part). Where it is stratified (SS or SW): downward, annular when
+//      u_L^2 >= u_L2_threshold (2a); wavy when the 1976 wave criterion holds or,
+//      downward, Fr_L >= 1.5 (2b); else smooth;
+//   3. annular when the film is stable and does not block the pipe: film_H < 2/3,
+//      film_Y < film_Y_threshold and film_H < 0.24;
+//   4. upward only, bubble when D > bubble_D_min, angle_group < angle_limit and
+//      jl > bubble_jl_limit;
+//   5. otherwise intermittent.
+// Every step is evaluated at every point (step 2 except in a vertical pipe), so the
+// quantities of the steps after the deciding one are there too.
+enum class DecisionStep {
+  None,             // the 1976 model, or a point without a regime
+  DispersedBubble,  // step 1
+  Stratified,       // step 2: smooth or wavy
+  DownwardAnnular,  // step 2: annular by 2a (downward)
+  Film,             // step 3: annular
+  BubbleFlow,       // step 4: bubble
+  Otherwise,        // step 5: intermittent
+};
+
+// "dispersed_bubble", "stratified", "downward_annular", "film", "bubble_flow",
+// "otherwise"; "none" for DecisionStep::None.
+const char* decision_step_name(DecisionStep step) noexcept;
+
+// The regime of one operating point and the quantities behind it.
+struct Classification {
+  // ---- the common part: what was decided, and by which step
+  ClassificationStatus status = ClassificationStatus::NoEquilibrium;
+  Regime regime = Regime::None;
+  DecisionStep decided_by = DecisionStep::None;  // the unified model's deciding step
+  // For status Refused: the refused field ("jg", "jl", or a field of Fluids such as
+  // "diameter_m") and the reason, static strings; null otherwise.
+  const char* refused_field = nullptr;
+  const char* refused_reason = nullptr;
+  // ---- the parts of the quantities
+  StratifiedPart stratified;
+  UnifiedPart unified;
+};
+
+// Every entry point of the classification takes its arguments in one order: the case (the
+// fluids, or a Classifier that holds them), the model, the points (jg, jl), then where
+// batch calls put their results, then the threads.
+
 // Classifies the operating point (jg, jl) (superficial velocities, m/s, both finite and
 // above 0; otherwise InputError, as for fluids that the menus refuse, a surface tension
 // that is not a finite number above 0, an inclination of +-90 degrees for the 1976 model,
 // or a model that does not exist).
 // Allocates nothing unless it throws.
-Classification classify(const Fluids& fluids, double jg, double jl,
-                        Model model = Model::TaitelDukler1976);
+Classification classify(const Fluids& fluids, Model model, double jg, double jl);
 
 // The classification of many points of one case with one model. Built once from the
 // fluids (checked here for the model: InputError as for classify above); then classify
 // may be called from any number of threads at once.
 class Classifier {
  public:
-  explicit Classifier(const Fluids& fluids, Model model = Model::TaitelDukler1976);
+  Classifier(const Fluids& fluids, Model model);
 
   // One point. A velocity that is not finite or not above 0 gives status Refused with
   // refused_field "jg" or "jl"; nothing throws. Allocates nothing.
@@ -299,8 +330,8 @@ class Classifier {
   Model model_;
 };
 
-// Points of several cases at once: out[i] classifies (jg[i], jl[i]) for fluids[i], on
-// `threads` threads as Classifier::classify. A thread sets its flow model record up again
+// Points of several cases at once: out[i] classifies (jg[i], jl[i]) for fluids[i] with
+// `model`, on `threads` threads as Classifier::classify. A thread sets its flow model record up again
 // only where a point's fluids differ from those of the point before it, so runs of equal
 // fluids cost one set-up. Refused fluids give their points status Refused with the field
 // (the first refused one) in refused_field; nothing throws for the values of a point. The
@@ -342,6 +373,10 @@ inline constexpr double kMarginLogTolerance = 1e-4;
 // classification per scan step until the first change, plus about seven per bisection:
 // up to 2,400 + 28 classifications for a point deep inside its region. Allocates nothing.
 Margins margins(const Classifier& classifier, double jg, double jl) noexcept;
+
+// The margins of (jg, jl) for the fluids under `model`: margins(Classifier(fluids, model),
+// jg, jl), refused fluids throwing InputError as Classifier does.
+Margins margins(const Fluids& fluids, Model model, double jg, double jl);
 
 // out[i] = margins(classifier, jg[i], jl[i]), the points shared among `threads` threads of
 // the library's pool as Classifier::classify (same lengths, or std::invalid_argument).

@@ -156,7 +156,7 @@ std::string normalized_name(std::string_view name) {
 }
 
 // A field's text with each doubled quote read as one.
-std::string unquoted(const Field& f) {
+std::string unquoted(const TextField& f) {
   std::string t(f.text);
   if (f.quoted) {
     for (std::size_t at = t.find("\"\""); at != std::string::npos; at = t.find("\"\"", at + 1)) t.erase(at, 1);
@@ -247,7 +247,7 @@ char detect_separator(std::string_view line) noexcept {
 bool looks_like_header(std::string_view line) {
   std::string_view rest = trim(line);
   bool more = true;
-  Field first;
+  TextField first;
   if (!next_field(rest, more, detect_separator(line), first)) return false;
   const std::string_view t = trim(first.text);
   double v = 0;
@@ -262,7 +262,7 @@ std::string parse_header(std::string_view line, RowLayout& layout) {
   bool seen[kColumnKinds] = {};
   std::string_view rest = trim(line);
   bool more = true;
-  Field field;
+  TextField field;
   while (next_field(rest, more, read.separator, field)) {
     if (read.count == kMaxColumns) return "more than " + std::to_string(kMaxColumns) + " columns in the header";
     const std::string text = unquoted(field);
@@ -308,7 +308,7 @@ namespace {
 
 // Appends ",<field>" to the echo of `row` (quoted as CSV where needed); the echo becomes -1
 // when it does not fit.
-void echo_field(Row& row, const Field& f) {
+void echo_field(Row& row, const TextField& f) {
   if (row.echo_length < 0) return;
   const std::string_view t = f.text;
   bool quote = f.quoted && (t.empty() || t.front() == ' ' || t.back() == ' ');
@@ -361,7 +361,7 @@ Row parse_row(std::string_view line, const RowLayout& layout) {
   for (int k = 0; k < layout.count; ++k) {
     const Column column = layout.columns[k];
     const char* const name = layout.names[k].c_str();
-    Field field;
+    TextField field;
     if (!next_field(rest, more, layout.separator, field)) {
       // The missing columns are empty in the echo.
       if (bare) {
@@ -369,7 +369,7 @@ Row parse_row(std::string_view line, const RowLayout& layout) {
       } else {
         set_problem(row, name, "is missing (fewer values than the columns of the header)", "");
       }
-      field = Field{};
+      field = TextField{};
     }
     if (column != Column::Jg && column != Column::Jl) echo_field(row, field);
     if (column == Column::Other) continue;
@@ -480,6 +480,23 @@ void OutputBuffer::flush() {
     }
   }
   used_ = 0;
+}
+
+std::string csv_header(Model model) {
+  std::string header;
+  for (const char* name : kPointColumns) header += std::string(header.empty() ? "" : ",") + name;
+  for (const PartFields& part : model_parts(model)) {
+    for (const Field& f : part.fields) {
+      if (f.column) header += std::string(",") + f.name;
+    }
+  }
+  return header + "\n";
+}
+
+std::string margin_columns() {
+  std::string columns;
+  for (const MarginField& f : kMarginFields) columns += std::string(",") + f.name;
+  return columns;
 }
 
 int grid_code(const Classification& c) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "regmap24/fields.h"
 #include "regmap24/regmap24.h"
 #include "regmap24/units.h"
 
@@ -200,18 +201,12 @@ class OutputBuffer {
   int error_ = 0;
 };
 
-// The header and the rows of the CSV output. The unified model (Barnea 1987) adds the
-// columns of its own quantities after those of the 1976 model, which hold its stratified
-// step (empty in a vertical pipe and where the layer has no equilibrium).
-inline constexpr std::string_view kCsvHeader = "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law\n";
-inline constexpr std::string_view kUnifiedCsvHeader =
-    "jg,jl,regime,hl_over_d,X,Y,F,K,T,gas_law,liquid_law,decided_by,lambda_G,d_max,d_CD,d_CB,"
-    "u_L,u_L2_threshold,Fr_L,film_H,film_X2,film_Y,film_Y_threshold,bubble_D_min,angle_group,"
-    "angle_limit,bubble_jl_limit\n";
-
-inline std::string_view csv_header(Model model) {
-  return model == Model::Barnea1987 ? kUnifiedCsvHeader : kCsvHeader;
-}
+// The header and the rows of the CSV output: jg and jl, then the columns of the parts that
+// the model evaluates, from the library's field table (regmap24/fields.h). The unified model
+// (Barnea 1987) adds the columns of its own part after those of the 1976 model, which hold
+// its stratified step (empty in a vertical pipe and where the layer has no equilibrium).
+// The header line of `model`, with its line feed.
+std::string csv_header(Model model);
 
 // A number, or nothing where it has none: NaN (not evaluated) and +-infinity (d_CB in a
 // vertical pipe) are never written as numbers.
@@ -220,59 +215,46 @@ void put_number(Out& out, double v) {
   if (std::isfinite(v)) out.put(v);
 }
 
-// The classification columns of a row, without the line feed.
+// The classification columns of a row, without the line feed. A point without a regime
+// has its code NONE and every column after it empty.
 template <class Out>
-void write_csv_fields(Out& out, double jg, double jl, const Classification& c,
-                      Model model = Model::TaitelDukler1976) {
-  const bool unified = model == Model::Barnea1987;
+void write_csv_fields(Out& out, double jg, double jl, const Classification& c, Model model) {
   // The velocities of a row refused before they were read are not numbers: empty.
   put_number(out, jg);
   out.put(',');
   put_number(out, jl);
-  out.put(',');
-  if (c.regime == Regime::None) {
-    // No equilibrium (or no value): no regime, no numbers and no friction laws.
-    out.put(std::string_view("NONE,,,,,,,,"));
-    if (unified) out.put(std::string_view(",,,,,,,,,,,,,,,,"));
-    return;
-  }
-  out.put(std::string_view(regime_code(c.regime)));
-  for (double v : {c.hl_over_d, c.X, c.Y, c.F, c.K, c.T}) {
-    out.put(',');
-    put_number(out, v);
-  }
-  // The friction laws of the stratified layer, where there is one.
-  const bool layer = !std::isnan(c.hl_over_d);
-  out.put(',');
-  if (layer) out.put(c.gas_law == FrictionLaw::Turbulent ? 'T' : 'L');
-  out.put(',');
-  if (layer) out.put(c.liquid_law == FrictionLaw::Turbulent ? 'T' : 'L');
-  if (unified) {
-    out.put(',');
-    out.put(std::string_view(decision_step_name(c.decided_by)));
-    for (double v : {c.lambda_G, c.d_max, c.d_CD, c.d_CB, c.u_L, c.u_L2_threshold, c.Fr_L, c.film_H,
-                     c.film_X2, c.film_Y, c.film_Y_threshold, c.bubble_D_min, c.angle_group,
-                     c.angle_limit, c.bubble_jl_limit}) {
+  const bool none = c.regime == Regime::None;
+  bool first = true;  // the regime, the first column of the parts
+  for (const PartFields& part : model_parts(model)) {
+    for (const Field& f : part.fields) {
+      if (!f.column) continue;
       out.put(',');
-      put_number(out, v);
+      if (none && !first) continue;
+      first = false;
+      if (f.kind == FieldKind::Text) {
+        out.put(std::string_view(f.text(c)));
+      } else {
+        put_number(out, f.number(c));
+      }
     }
   }
 }
 
 template <class Out>
-void write_csv_row(Out& out, double jg, double jl, const Classification& c,
-                   Model model = Model::TaitelDukler1976) {
+void write_csv_row(Out& out, double jg, double jl, const Classification& c, Model model) {
   write_csv_fields(out, jg, jl, c, model);
   out.put('\n');
 }
 
-// The margin columns appended with --margins, each empty where it is NaN.
-inline constexpr std::string_view kMarginColumns = ",jl_up,jl_down,jg_up,jg_down";
+// The margin columns appended with --margins (",jl_up,jl_down,jg_up,jg_down").
+std::string margin_columns();
 
+// The margins of a row, each empty where it is NaN.
 template <class Out>
 void write_margins(Out& out, const Margins& m) {
-  for (double v : {m.jl_up, m.jl_down, m.jg_up, m.jg_down}) {
+  for (const MarginField& f : kMarginFields) {
     out.put(',');
+    const double v = f.number(m);
     if (!std::isnan(v)) out.put(v);
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -204,14 +205,14 @@ bool classify_rows(const Classifier& classifier, RowInput& in, OutputBuffer& out
   if (!in.start()) return false;
   const RowLayout& layout = in.layout();
   const bool per_row = layout.has_fluids();
-  const std::string_view header = csv_header(classifier.model());
-  out.put(header.substr(0, header.size() - 1));
+  const std::string header = csv_header(classifier.model());
+  out.put(std::string_view(header).substr(0, header.size() - 1));
   for (int k = 0; k < layout.count; ++k) {
     if (layout.columns[k] == Column::Jg || layout.columns[k] == Column::Jl) continue;
     out.put(',');
     put_csv_field(out, layout.headers[k]);
   }
-  if (with_margins) out.put(kMarginColumns);
+  if (with_margins) out.put(margin_columns());
   out.put(std::string_view(",message\n"));
   struct Chunk {
     // The points of the chunk's rows, in order; point[i] is the index of row i among them,
@@ -257,8 +258,8 @@ bool classify_rows(const Classifier& classifier, RowInput& in, OutputBuffer& out
         write_csv_fields(out, chunk->jg[p], chunk->jl[p], chunk->result[p], classifier.model());
       } else {
         // A bad row: its velocities where they were read, no regime.
-        const double g = std::isfinite(row.jg()) && row.jg() > 0 ? row.jg() : Classification::kNaN;
-        const double l = std::isfinite(row.jl()) && row.jl() > 0 ? row.jl() : Classification::kNaN;
+        const double g = std::isfinite(row.jg()) && row.jg() > 0 ? row.jg() : std::numeric_limits<double>::quiet_NaN();
+        const double l = std::isfinite(row.jl()) && row.jl() > 0 ? row.jl() : std::numeric_limits<double>::quiet_NaN();
         write_csv_fields(out, g, l, Classification{}, classifier.model());
       }
       write_echo(out, layout, row);

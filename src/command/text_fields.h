@@ -38,7 +38,7 @@ inline bool parse_number(std::string_view field, double& v) {
 
 // One field of a delimited line: its text without the blanks around it and, for a field
 // in double quotes, without the quotes (a quote inside is still doubled, "").
-struct Field {
+struct TextField {
   std::string_view text;
   bool quoted = false;
 };
@@ -48,7 +48,7 @@ struct Field {
 // doubled quote inside stands for one, the separator inside is part of it), or to the end
 // of the line when it has none; what follows the closing quote up to the separator is
 // dropped.
-inline bool next_field(std::string_view& rest, bool& more, char separator, Field& field) {
+inline bool next_field(std::string_view& rest, bool& more, char separator, TextField& field) {
   if (!more) return false;
   std::size_t i = 0;
   while (i < rest.size() && rest[i] != separator && (rest[i] == ' ' || rest[i] == '\t')) ++i;
@@ -83,7 +83,7 @@ inline bool next_field(std::string_view& rest, bool& more, char separator, Field
 // A field as a number (parse_number): with `decimal_comma`, a comma as the decimal mark
 // is read as a point; a field with both a comma and a point, or a comma without
 // `decimal_comma`, is not a number. Blanks inside quotes around the number are dropped.
-inline bool parse_decimal(Field field, bool decimal_comma, double& v) {
+inline bool parse_decimal(TextField field, bool decimal_comma, double& v) {
   const std::string_view t = trim(field.text);
   const std::size_t comma = t.find(',');
   if (comma == std::string_view::npos) return parse_number(t, v);

@@ -46,34 +46,37 @@ void set_up_record(const Fluids& fluids) noexcept {
   set_up_gravity_and_laws();
 }
 
-// The unified model's result in the public record: the stratified step's 1976 result in
-// the 1976 fields (a fresh record, NaN, where the step did not run), the unified regime,
-// the deciding step and the quantities of every step.
+// The unified model's result in the public record: the stratified step's 1976 quantities
+// in the stratified part (NaN where the step did not run), the unified regime, the deciding
+// step and the quantities of every step in the unified part.
 Classification unified_classification(const unified::UnifiedResult& r) noexcept {
-  if (r.status != unified::UnifiedStatus::Ok) return Classification{};
   Classification c;
-  if (r.stratified.evaluated) c = r.stratified.taitel_dukler;
+  if (r.status != unified::UnifiedStatus::Ok) {
+    c.status = ClassificationStatus::Overflow;
+    return c;
+  }
+  if (r.stratified.evaluated) c.stratified = r.stratified.taitel_dukler.stratified;
   c.status = ClassificationStatus::Ok;
   c.regime = r.regime;
   c.decided_by = r.decided_by;
-  c.lambda_G = r.dispersed.gas_fraction;
-  c.d_max = r.dispersed.d_max;
-  c.d_CD = r.dispersed.d_cd;
-  c.d_CB = r.dispersed.d_cb;
+  c.unified.lambda_G = r.dispersed.gas_fraction;
+  c.unified.d_max = r.dispersed.d_max;
+  c.unified.d_CD = r.dispersed.d_cd;
+  c.unified.d_CB = r.dispersed.d_cb;
   if (r.stratified.downward_evaluated) {
-    c.u_L = r.stratified.downward.liquid_velocity;
-    c.u_L2_threshold = r.stratified.downward.annular_threshold;
-    c.Fr_L = r.stratified.downward.froude;
+    c.unified.u_L = r.stratified.downward.liquid_velocity;
+    c.unified.u_L2_threshold = r.stratified.downward.annular_threshold;
+    c.unified.Fr_L = r.stratified.downward.froude;
   }
-  c.film_H = r.film.H;
-  c.film_X2 = r.film.X2;
-  c.film_Y = r.film.Y + 0.0;  // + 0.0: a horizontal pipe gives +0, not -0 (sin of -0)
-  c.film_Y_threshold = r.film.instability_threshold;
+  c.unified.film_H = r.film.H;
+  c.unified.film_X2 = r.film.X2;
+  c.unified.film_Y = r.film.Y + 0.0;  // + 0.0: a horizontal pipe gives +0, not -0 (sin of -0)
+  c.unified.film_Y_threshold = r.film.instability_threshold;
   if (r.bubble.upward) {
-    c.bubble_D_min = r.bubble.minimum_diameter;
-    c.angle_group = r.bubble.angle_group;
-    c.angle_limit = r.bubble.angle_limit;
-    c.bubble_jl_limit = r.bubble.liquid_limit;
+    c.unified.bubble_D_min = r.bubble.minimum_diameter;
+    c.unified.angle_group = r.bubble.angle_group;
+    c.unified.angle_limit = r.bubble.angle_limit;
+    c.unified.bubble_jl_limit = r.bubble.liquid_limit;
   }
   return c;
 }
@@ -115,6 +118,16 @@ const char* regime_code(Regime regime) noexcept {
   return "?";
 }
 
+const char* status_name(ClassificationStatus status) noexcept {
+  switch (status) {
+    case ClassificationStatus::Ok: return "ok";
+    case ClassificationStatus::NoEquilibrium: return "no_equilibrium";
+    case ClassificationStatus::Overflow: return "overflow";
+    case ClassificationStatus::Refused: return "refused";
+  }
+  return "?";
+}
+
 const char* decision_step_name(DecisionStep step) noexcept {
   switch (step) {
     case DecisionStep::None: return "none";
@@ -133,7 +146,7 @@ void set_up_classification(const Fluids& fluids) {
   set_up_record(fluids);
 }
 
-Classification classify(const Fluids& fluids, double jg, double jl, Model model) {
+Classification classify(const Fluids& fluids, Model model, double jg, double jl) {
   require_model(model);
   if (const char* reason = velocity_refusal(jg)) throw InputError("jg", reason);
   if (const char* reason = velocity_refusal(jl)) throw InputError("jl", reason);

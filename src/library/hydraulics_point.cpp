@@ -14,10 +14,10 @@ hydraulics::PointInput hydraulics_input(const Classification& c, double jg, doub
   p.jl = jl;
   p.regime = c.regime;
   p.decided_by = c.decided_by;
-  p.DELTA = c.DELTA;
-  p.gas_law = c.gas_law;
-  p.liquid_law = c.liquid_law;
-  p.film_H = c.film_H;
+  p.DELTA = c.stratified.DELTA;
+  p.gas_law = c.stratified.gas_law;
+  p.liquid_law = c.stratified.liquid_law;
+  p.film_H = c.unified.film_H;
   return p;
 }
 
@@ -35,8 +35,8 @@ PointHydraulics HydraulicsOnThread::evaluate(double jg, double jl) const noexcep
   return r;
 }
 
-PointHydraulics classify_with_hydraulics(const Fluids& fluids, double jg, double jl,
-                                         Model model) {
+PointHydraulics classify_with_hydraulics(const Fluids& fluids, Model model, double jg,
+                                         double jl) {
   require_model(model);
   if (const char* reason = velocity_refusal(jg)) throw InputError("jg", reason);
   if (const char* reason = velocity_refusal(jl)) throw InputError("jl", reason);

@@ -22,8 +22,7 @@ hydraulics::PointInput hydraulics_input(const Classification& c, double jg, doub
 // The classification of (jg, jl) for the fluids and the model, and the hydraulics of the
 // regime found. Input refused as by regmap::classify throws InputError (the same fields
 // and reasons). Allocates nothing unless it throws.
-PointHydraulics classify_with_hydraulics(const Fluids& fluids, double jg, double jl,
-                                         Model model = Model::TaitelDukler1976);
+PointHydraulics classify_with_hydraulics(const Fluids& fluids, Model model, double jg, double jl);
 
 // One case set up on the calling thread for many points, as CaseOnThread; the caller holds
 // a ThreadRecord for the length of the work and gives fluids that passed the checks.

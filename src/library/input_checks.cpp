@@ -194,6 +194,20 @@ void require_usable(const Fluids& fluids, Model model) {
   if (!list.empty()) throw InputError(std::move(list));
 }
 
+void require_usable(const RegionGridSize& size) {
+  if (!(size.refine >= 1 && size.refine <= kMaxRefine && (size.refine & (size.refine - 1)) == 0)) {
+    throw InputError("refine", "must be a power of two from 1 to " + std::to_string(kMaxRefine));
+  }
+  const std::pair<const char*, int> counts[] = {{"coarse_columns", size.coarse_columns},
+                                                {"coarse_rows", size.coarse_rows}};
+  for (const auto& [field, n] : counts) {
+    if (n < 1) throw InputError(field, "must be at least 1");
+    if (n > kMaxFineCells / size.refine) {
+      throw InputError(field, "times refine must be at most " + std::to_string(kMaxFineCells) + " fine cells");
+    }
+  }
+}
+
 void require_usable(const Window& window) {
   double v[6];
   window_values(window, v);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "regmap24/region_map.h"
 #include "regmap24/regmap24.h"
 #include "unified/conventions.h"
 
@@ -17,6 +18,13 @@ namespace regmap {
 void require_usable(const Fluids& fluids, Model model = Model::TaitelDukler1976);
 // The same for the map window.
 void require_usable(const Window& window);
+
+// A grid of the region map that can be made: InputError naming "coarse_columns",
+// "coarse_rows" or "refine" unless the counts are at least 1, the refinement is a power of
+// two up to kMaxRefine and neither axis has more than kMaxFineCells fine cells.
+inline constexpr int kMaxRefine = 64;
+inline constexpr int kMaxFineCells = 8192;
+void require_usable(const RegionGridSize& size);
 
 // The first refused field of `fluids` and its reason (static strings), without throwing;
 // false when the fluids are usable. Allocates nothing.

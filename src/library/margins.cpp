@@ -83,6 +83,10 @@ Margins margins(const Classifier& classifier, double jg, double jl) noexcept {
   return margins_on(on_thread, jg, jl);
 }
 
+Margins margins(const Fluids& fluids, Model model, double jg, double jl) {
+  return margins(Classifier(fluids, model), jg, jl);
+}
+
 void margins(const Classifier& classifier, std::span<const double> jg, std::span<const double> jl,
              std::span<Margins> out, unsigned threads) {
   require_same_length("margins", jg.size(), jl.size(), out.size());

@@ -6,11 +6,50 @@
 #include <string>
 #include <vector>
 
+#include "library/picture_texts.h"
 #include "regmap24/region_map.h"
 
 namespace regmap {
 
 namespace {
+
+// The French texts without accents, for a picture drawn without UTF-8.
+std::string plain(const std::string& text) {
+  struct Swap {
+    const char* from;
+    const char* to;
+  };
+  constexpr Swap kSwaps[] = {{"é", "e"}, {"è", "e"}, {"ê", "e"}, {"à", "a"}, {"≤", "<="}};
+  std::string out = text;
+  for (const Swap& s : kSwaps) {
+    const std::string from = s.from;
+    for (std::size_t p = out.find(from); p != std::string::npos; p = out.find(from, p)) {
+      out.replace(p, from.size(), s.to);
+      p += std::string(s.to).size();
+    }
+  }
+  return out;
+}
+
+// The accented note of a transition, '|' where it may go on to a second line.
+std::string accented_note(const CurveNote& note) {
+  const char* tp = note.name == 'C' ? "AC" : note.name == 'D' ? "BD" : "AB";
+  switch (note.why) {
+    case CurveWhy::None: return "";
+    case CurveWhy::TriplePointWithoutValue:
+      return std::string("non tracée : point triple ") + tp + "|sans valeur (voir la console)";
+    case CurveWhy::TriplePointNotPositive:
+      return std::string("non tracée : ") + (note.name == 'D' ? "JG" : "JL") + " ≤ 0 en " + tp;
+    case CurveWhy::NoFirstGridPoint: return "non tracée : la grille n'a pas|de premier point";
+    case CurveWhy::Interrupted: return "interrompue : un point|sans valeur (voir la console)";
+    case CurveWhy::PointLimit: return "arrêtée au nombre maximal|de points";
+    case CurveWhy::NegativeFromTriplePoint: return std::string("JL < 0 dès ") + tp + ", arrêtée|au premier point";
+    case CurveWhy::OnlyNegative: return "seulement à JL < 0";
+    case CurveWhy::TriplePointOutsideWindow:
+      return std::string("non tracée : point triple ") + tp + " hors|de la fenêtre (voir les couleurs)";
+  }
+  return "";
+}
 
 constexpr const char* kHeader =
     "# Regmap24.reg: the flow regions of the map for its picture (plot/Regmap24.plt).\r\n"
@@ -94,6 +133,11 @@ double velocity(double decades) { return std::pow(10.0, decades); }
 
 }  // namespace
 
+std::string curve_note_text(const CurveNote& note, bool accents) {
+  const std::string text = accented_note(note);
+  return accents ? text : plain(text);
+}
+
 std::string region_file_text(const RegionMap& map) {
   const std::vector<Rect> rects = rectangles(map);
   const bool unified = map.model != Model::TaitelDukler1976;
@@ -167,7 +211,7 @@ std::string region_file_text(const RegionMap& map) {
     out += c.name;
     out += ' ';
     put(out, static_cast<long>(c.state));
-    out += " \"" + c.note + "\" \"" + c.note_plain + "\" \"" + c.reason + "\"\r\n";
+    out += " \"" + curve_note_text(c, true) + "\" \"" + curve_note_text(c, false) + "\" \"" + c.reason + "\"\r\n";
   }
   out += kSetEnd;
 

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "library/input_checks.h"
+#include "library/picture_texts.h"
 
 namespace regmap {
 
@@ -33,7 +35,7 @@ class GridFiller {
   void classify_block(int i0, int j0, int s) {
     const double jg = std::pow(10.0, x0_ + (i0 + 0.5 * s) * dx_);
     const double jl = std::pow(10.0, y0_ + (j0 + 0.5 * s) * dy_);
-    const auto c = static_cast<std::int8_t>(regime_code_of(classify(fluids_, jg, jl, model_)));
+    const auto c = static_cast<std::int8_t>(regime_code_of(classify(fluids_, model_, jg, jl)));
     ++map_.classified;
     for (int j = j0; j < j0 + s; ++j) {
       std::int8_t* row = &map_.code[static_cast<std::size_t>(j) * map_.columns];
@@ -231,27 +233,9 @@ BlockCount count_block(const Window& w, const TriplePoint& head, const Curve& cu
   return n;
 }
 
-// The French texts without accents, for a picture drawn without UTF-8.
-std::string plain(const std::string& text) {
-  struct Swap {
-    const char* from;
-    const char* to;
-  };
-  constexpr Swap kSwaps[] = {{"é", "e"}, {"è", "e"}, {"ê", "e"}, {"à", "a"}, {"≤", "<="}};
-  std::string out = text;
-  for (const Swap& s : kSwaps) {
-    const std::string from = s.from;
-    for (std::size_t p = out.find(from); p != std::string::npos; p = out.find(from, p)) {
-      out.replace(p, from.size(), s.to);
-      p += std::string(s.to).size();
-    }
-  }
-  return out;
-}
-
 // What the picture says of a transition made of `blocks` (one, or the two branches of A)
 // heading from the triple point `tp`.
-CurveNote note_for(char name, const char* tp_name, const TriplePoint& tp, const Window& w,
+CurveNote note_for(char name, const TriplePoint& tp, const Window& w,
                    const Curve* const curves[2], int nblocks) {
   CurveNote note;
   note.name = name;
@@ -265,36 +249,81 @@ CurveNote note_for(char name, const char* tp_name, const TriplePoint& tp, const 
     if (curves[k]->end != CurveEnd::LeftWindow && cut == nullptr) cut = curves[k];
   }
   if (cut != nullptr) note.reason = cut->reason;
-  std::string text;
+  CurveWhy why = CurveWhy::None;
   if (cut != nullptr && cut->end == CurveEnd::Skipped) {
     if (!tp.has_value) {
-      text = std::string("non tracée : point triple ") + tp_name + "|sans valeur (voir la console)";
-    } else if (tp.point.jl <= 0 && name == 'C') {
-      text = std::string("non tracée : JL ≤ 0 en ") + tp_name;
-    } else if (tp.point.jg <= 0 && name == 'D') {
-      text = std::string("non tracée : JG ≤ 0 en ") + tp_name;
+      why = CurveWhy::TriplePointWithoutValue;
+    } else if ((tp.point.jl <= 0 && name == 'C') || (tp.point.jg <= 0 && name == 'D')) {
+      why = CurveWhy::TriplePointNotPositive;
     } else {
-      text = "non tracée : la grille n'a pas|de premier point";
+      why = CurveWhy::NoFirstGridPoint;
     }
   } else if (cut != nullptr && cut->end == CurveEnd::Interrupted) {
-    text = "interrompue : un point|sans valeur (voir la console)";
+    why = CurveWhy::Interrupted;
   } else if (cut != nullptr && cut->end == CurveEnd::PointLimit) {
-    text = "arrêtée au nombre maximal|de points";
+    why = CurveWhy::PointLimit;
   } else if (total.drawable == 0 && tp.has_value && tp.point.jl < 0) {
-    text = std::string("JL < 0 dès ") + tp_name + ", arrêtée|au premier point";
+    why = CurveWhy::NegativeFromTriplePoint;
   } else if (total.drawable == 0) {
-    text = "seulement à JL < 0";
+    why = CurveWhy::OnlyNegative;
   }
   if (total.inside > 0) {
     note.state = CurveState::Drawn;
-  } else if (text.empty()) {
+  } else if (why == CurveWhy::None) {
     note.state = CurveState::OutsideWindow;
   } else {
     note.state = CurveState::NotDrawn;
   }
-  note.note = text;
-  note.note_plain = plain(text);
+  note.why = why;
   return note;
+}
+
+// Whether the grid shows cells of codes `a` next to cells of codes `b` (side by side or one
+// above the other): the boundary between those regions runs inside the window.
+bool boundary_in_grid(const RegionMap& map, std::initializer_list<int> a, std::initializer_list<int> b) {
+  const auto in = [](int code, std::initializer_list<int> set) {
+    for (int c : set) {
+      if (c == code) return true;
+    }
+    return false;
+  };
+  const auto across = [&](int p, int q) { return (in(p, a) && in(q, b)) || (in(p, b) && in(q, a)); };
+  for (int j = 0; j < map.rows; ++j) {
+    for (int i = 0; i < map.columns; ++i) {
+      const int here = map.at(i, j);
+      if (i + 1 < map.columns && across(here, map.at(i + 1, j))) return true;
+      if (j + 1 < map.rows && across(here, map.at(i, j + 1))) return true;
+    }
+  }
+  return false;
+}
+
+// A curve that has no point in the window because its triple point lies outside it (the
+// tracer starts at the triple point and stops at its first step outside) is not traced,
+// though the boundary it stands for may cross the window elsewhere: where the classified
+// cells show that boundary, the picture says the curve was not traced and that the colours
+// show where it runs, rather than that the curve lies outside the window.
+void note_untraced_boundaries(const Map& m, RegionMap& map) {
+  struct Boundary {
+    const TriplePoint* tp;
+    std::initializer_list<int> a, b;  // the region codes on either side
+  };
+  const Boundary boundaries[4] = {
+      {&m.AB, {0, 1}, {2, 3}},  // A: stratified against intermittent or annular
+      {&m.AB, {2}, {3}},        // B: intermittent against annular
+      {&m.AC, {0}, {1}},        // C: smooth against wavy
+      {&m.BD, {2}, {4}},        // D: intermittent against dispersed bubble
+  };
+  for (int k = 0; k < 4; ++k) {
+    CurveNote& note = map.curves[k];
+    const Boundary& b = boundaries[k];
+    if (note.state != CurveState::OutsideWindow || !b.tp->has_value ||
+        in_window(map.window, b.tp->point.jg, b.tp->point.jl) || !boundary_in_grid(map, b.a, b.b)) {
+      continue;
+    }
+    note.state = CurveState::NotDrawn;
+    note.why = CurveWhy::TriplePointOutsideWindow;
+  }
 }
 
 void read_curves(const Map& m, RegionMap& map) {
@@ -303,10 +332,10 @@ void read_curves(const Map& m, RegionMap& map) {
   const Curve* b[2] = {&m.B, nullptr};
   const Curve* c[2] = {&m.C, nullptr};
   const Curve* d[2] = {&m.D, nullptr};
-  map.curves[0] = note_for('A', "AB", m.AB, w, a, 2);
-  map.curves[1] = note_for('B', "AB", m.AB, w, b, 1);
-  map.curves[2] = note_for('C', "AC", m.AC, w, c, 1);
-  map.curves[3] = note_for('D', "BD", m.BD, w, d, 1);
+  map.curves[0] = note_for('A', m.AB, w, a, 2);
+  map.curves[1] = note_for('B', m.AB, w, b, 1);
+  map.curves[2] = note_for('C', m.AC, w, c, 1);
+  map.curves[3] = note_for('D', m.BD, w, d, 1);
   // The points on no transition, as runs of lines of the curve file.
   const TriplePoint* heads[5] = {&m.AB, &m.AB, &m.AB, &m.BD, &m.AC};
   const Curve* blocks[5] = {&m.B, &m.A_lower, &m.A_upper, &m.D, &m.C};
@@ -330,12 +359,15 @@ void read_curves(const Map& m, RegionMap& map) {
 
 RegionMap region_map(const Fluids& fluids, const Window& window, Model model,
                      const RegionGridSize& size) {
+  require_usable(size);
   RegionMap map;
   map.model = model;
   map.window = window;
+  Map traced;
   if (model == Model::TaitelDukler1976) {
     // trace() checks the fluids and the window as the menus do, before any classification.
-    read_curves(trace(fluids, window), map);
+    traced = trace(fluids, window);
+    read_curves(traced, map);
   } else {
     // The unified model has no traced curves: its boundaries are those of the regions.
     require_usable(window);
@@ -350,6 +382,7 @@ RegionMap region_map(const Fluids& fluids, const Window& window, Model model,
   map.rows = size.coarse_rows * size.refine;
   map.code.assign(static_cast<std::size_t>(map.columns) * map.rows, 0);
   fill_grid(fluids, map, size);
+  if (model == Model::TaitelDukler1976) note_untraced_boundaries(traced, map);
   place_names(map);
   return map;
 }

@@ -163,8 +163,8 @@ int self_consistent_laws() {
 }
 
 bool all_finite(const Classification& c) {
-  for (double v : {c.hl_over_d, c.DELTA, c.X, c.Y, c.F, c.F_threshold, c.K, c.K_threshold,
-                   c.T, c.T_threshold}) {
+  for (double v : {c.stratified.hl_over_d, c.stratified.DELTA, c.stratified.X, c.stratified.Y, c.stratified.F, c.stratified.F_threshold, c.stratified.K, c.stratified.K_threshold,
+                   c.stratified.T, c.stratified.T_threshold}) {
     if (!std::isfinite(v)) return false;
   }
   return true;
@@ -307,34 +307,34 @@ Classification classify_point(double JG, double JL) {
       },
       [] { return CHREGM(); });
 
-  c.roots = roots;
-  c.regime_capped = outcome == RegimeOutcome::Capped;
+  c.stratified.roots = roots;
+  c.stratified.regime_capped = outcome == RegimeOutcome::Capped;
   // After a capped iteration CHREGM has switched the laws once more: one more solve under
   // the laws it left, so that the gradients, the angle, the groups and the reported laws
   // belong together.
-  if (c.regime_capped) {
+  if (c.stratified.regime_capped) {
     JGXG();
     JLXL();
     double angle = 0;
-    c.roots = balance_roots(angle);
-    if (c.roots > 0 && fm.DELTA != angle) balance(angle);
+    c.stratified.roots = balance_roots(angle);
+    if (c.stratified.roots > 0 && fm.DELTA != angle) balance(angle);
   }
-  if (outcome == RegimeOutcome::NoValue || c.roots == 0) {
+  if (outcome == RegimeOutcome::NoValue || c.stratified.roots == 0) {
     // A set of laws without a root: the self-consistent laws, if any, decide.
     const FlowModelState failed = fm;
-    c.roots = self_consistent_laws();
-    if (c.roots > 0) c.regime_capped = false;
-    if (c.roots == 0) {
+    c.stratified.roots = self_consistent_laws();
+    if (c.stratified.roots > 0) c.stratified.regime_capped = false;
+    if (c.stratified.roots == 0) {
       // No equilibrium under any self-consistent laws; the laws of the pass that found
       // no root are reported, as the iteration left them.
       fm = failed;
-      c.gas_law = friction_law(fm.ITURBG);
-      c.liquid_law = friction_law(fm.ITURBL);
+      c.stratified.gas_law = friction_law(fm.ITURBG);
+      c.stratified.liquid_law = friction_law(fm.ITURBL);
       return c;
     }
   }
-  c.gas_law = friction_law(fm.ITURBG);
-  c.liquid_law = friction_law(fm.ITURBL);
+  c.stratified.gas_law = friction_law(fm.ITURBG);
+  c.stratified.liquid_law = friction_law(fm.ITURBL);
 
   // The groups of the decisions at the equilibrium angle (GEOM, AA and BB are current).
   JGFR2();
@@ -342,24 +342,25 @@ Classification classify_point(double JG, double JL) {
   DD();
   EE();
 
-  c.DELTA = fm.DELTA;
-  c.hl_over_d = (1 + fm.COSD) / 2;
-  c.X = std::sqrt(fm.XL / fm.XG);
-  c.Y = fm.GSINB / fm.XG;
-  c.F = std::sqrt(fm.FR2);
-  c.F_threshold = 1 / std::sqrt(fm.CCV);
-  c.K = std::sqrt(fm.FR2 * fm.REL);
-  c.K_threshold = std::sqrt(fm.EEV);
-  c.T = std::sqrt(fm.XL * fm.DIAM / fm.GCOSBD);
-  c.T_threshold = std::sqrt(fm.DDV);
+  c.stratified.DELTA = fm.DELTA;
+  c.stratified.hl_over_d = (1 + fm.COSD) / 2;
+  c.stratified.X = std::sqrt(fm.XL / fm.XG);
+  c.stratified.Y = fm.GSINB / fm.XG;
+  c.stratified.F = std::sqrt(fm.FR2);
+  c.stratified.F_threshold = 1 / std::sqrt(fm.CCV);
+  c.stratified.K = std::sqrt(fm.FR2 * fm.REL);
+  c.stratified.K_threshold = std::sqrt(fm.EEV);
+  c.stratified.T = std::sqrt(fm.XL * fm.DIAM / fm.GCOSBD);
+  c.stratified.T_threshold = std::sqrt(fm.DDV);
   if (!all_finite(c)) {
     // The model overflows at the point: no regime and no numbers, only what the solve
     // reached (the laws and the roots).
     Classification none;
-    none.gas_law = c.gas_law;
-    none.liquid_law = c.liquid_law;
-    none.regime_capped = c.regime_capped;
-    none.roots = c.roots;
+    none.status = ClassificationStatus::Overflow;
+    none.stratified.gas_law = c.stratified.gas_law;
+    none.stratified.liquid_law = c.stratified.liquid_law;
+    none.stratified.regime_capped = c.stratified.regime_capped;
+    none.stratified.roots = c.stratified.roots;
     return none;
   }
 

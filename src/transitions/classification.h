@@ -46,9 +46,9 @@ inline constexpr int kScanIntervals = 512;
 // C as TAC evaluates it), else smooth.
 // A point whose balance has no root on the interval under any self-consistent laws (the
 // layer would be thinner than hl/D = (1 - cos 0.01)/2 = 2.5e-5, the thinnest level of the
-// interval), or whose model quantities are not finite numbers (overflow at extreme
-// velocities), gets ClassificationStatus::NoEquilibrium, Regime::None and NaN in every
-// number; its laws are those of the pass that found no root.
+// interval) gets ClassificationStatus::NoEquilibrium; one whose model quantities are not
+// finite numbers (overflow at extreme velocities) ClassificationStatus::Overflow; both
+// Regime::None and NaN in every number; the laws are those of the pass that found no root.
 // Allocates nothing; leaves `fm` in the state of the equilibrium angle.
 Classification classify_point(double JG, double JL);
 

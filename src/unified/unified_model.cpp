@@ -58,7 +58,7 @@ StratifiedStep stratified_step(const Conditions& k, double jg, double jl) {
     const double u_l = fm.JL * fm.ULT;
     const double REYL = std::abs(fm.JL) * fm.DLT * fm.ULT * fm.DIAM / fm.NUL;
     const double f_l = fm.CL * std::pow(REYL, -fm.NL);
-    s.downward = downward_stratified(k, s.taitel_dukler.hl_over_d, u_l, f_l);
+    s.downward = downward_stratified(k, s.taitel_dukler.stratified.hl_over_d, u_l, f_l);
     s.downward_evaluated = true;
   }
   return s;

@@ -53,7 +53,7 @@ def test_the_docstring_examples_hold():
     parser = doctest.DocTestParser()
     runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
     for name, obj in (("regmap24", regmap24), ("trace", regmap24.trace),
-                      ("classify", regmap24.classify)):
+                      ("classify", regmap24.classify), ("plot_map", regmap24.plot_map)):
         test = parser.get_doctest(obj.__doc__, {"regmap24": regmap24, "np": np}, name,
                                   None, 0)
         assert test.examples, name
