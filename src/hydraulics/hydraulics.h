@@ -17,6 +17,7 @@ namespace regmap::hydraulics {
 // The holdup and the gradient of the point by its regime's closure. A point without a
 // regime, or whose closure has no solution, has NaN numbers and a status saying why.
 // Allocates nothing; no I/O.
-Hydraulics evaluate(const Case& c, const PointInput& p) noexcept;
+Hydraulics evaluate(const Case& c, const PointInput& p,
+                    Closures closures = Closures::Sheet) noexcept;
 
 }  // namespace regmap::hydraulics
