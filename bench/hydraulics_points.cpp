@@ -9,7 +9,10 @@
 // whatever the regime); empty where there is no number. A row whose fluids a model
 // refuses (the 1976 model in a vertical pipe) gets regime NONE and status "refused".
 //
-//   hydraulics_points holdup.csv > points.csv
+// --refined evaluates with the refined closures (hydraulics::Closures::Refined), else the
+// sheet's.
+//
+//   hydraulics_points [--refined] holdup.csv > points.csv
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,9 +58,11 @@ void number(double v) {
   else std::printf(",");
 }
 
-void write_model(const regmap::Fluids& fluids, regmap::Model model, double jg, double jl) {
+void write_model(const regmap::Fluids& fluids, regmap::Model model, double jg, double jl,
+                 regmap::hydraulics::Closures closures) {
   try {
-    const regmap::PointHydraulics r = regmap::classify_with_hydraulics(fluids, model, jg, jl);
+    const regmap::PointHydraulics r =
+        regmap::classify_with_hydraulics(fluids, model, jg, jl, closures);
     const auto& h = r.hydraulics;
     std::printf(",%s,%s,%s,%s", regmap::regime_code(r.classification.regime),
                 regmap::decision_step_name(r.classification.decided_by),
@@ -75,8 +80,14 @@ void write_model(const regmap::Fluids& fluids, regmap::Model model, double jg, d
 }  // namespace
 
 int main(int argc, char** argv) {
+  auto closures = regmap::hydraulics::Closures::Sheet;
+  if (argc == 3 && std::string(argv[1]) == "--refined") {
+    closures = regmap::hydraulics::Closures::Refined;
+    ++argv;
+    --argc;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: hydraulics_points TABLE.csv\n");
+    std::fprintf(stderr, "usage: hydraulics_points [--refined] TABLE.csv\n");
     return 2;
   }
   std::ifstream in(argv[1]);
@@ -132,8 +143,8 @@ int main(int argc, char** argv) {
     const double jg = value("jg"), jl = value("jl");
     if (bad) return 1;
     std::printf("%ld", index);
-    write_model(fluids, regmap::Model::TaitelDukler1976, jg, jl);
-    write_model(fluids, regmap::Model::Barnea1987, jg, jl);
+    write_model(fluids, regmap::Model::TaitelDukler1976, jg, jl, closures);
+    write_model(fluids, regmap::Model::Barnea1987, jg, jl, closures);
     std::printf("\n");
   }
   return 0;

@@ -11,6 +11,9 @@ the acceleration term is left out (acceleration=False), so the pressure P it tak
 used (1e5 Pa is passed); smooth pipe (roughness 0), L = 1 m (the result is Pa/m), angle the
 upward inclination of the data. fluids' g is 9.80665 where the models use 9.81.
 
+Each model is scored with the sheet's closures and with the refined ones (the wavy interface
+of Andritsos & Hanratty 1987 in the stratified layer, hydraulics::Closures::Refined).
+
 Nothing is fitted: the models' published constants are used as they are.
 
     /usr/bin/python3 bench/score_hydraulics.py [--exe build/release/bench/hydraulics_points]
@@ -66,11 +69,20 @@ def beggs_brill(row):
 
 
 def run(exe, table):
+    """The data with both models' columns under the sheet's closures (td_, un_) and under
+    the refined closures (tdr_, unr_)."""
     path = os.path.join(DATA, table)
     data = pd.read_csv(path)
-    out = subprocess.run([exe, path], check=True, capture_output=True, text=True).stdout
-    pred = pd.read_csv(io.StringIO(out), keep_default_na=False, na_values=[""])
-    return pd.concat([data, pred], axis=1)
+    frames = [data]
+    for flag, rename in (([], {}), (["--refined"], {"td_": "tdr_", "un_": "unr_"})):
+        out = subprocess.run([exe, *flag, path], check=True, capture_output=True,
+                             text=True).stdout
+        pred = pd.read_csv(io.StringIO(out), keep_default_na=False, na_values=[""])
+        pred = pred.drop(columns="index")
+        for old, new in rename.items():
+            pred.columns = [new + c[len(old):] if c.startswith(old) else c for c in pred.columns]
+        frames.append(pred)
+    return pd.concat(frames, axis=1)
 
 
 def share(mask):
@@ -103,7 +115,9 @@ def main():
     h = run(args.exe, "holdup.csv")
     h["slope"] = h.inclination_up_deg.map(slope_class)
     goods = {"Barnea 1987": good_holdup(h.un_holdup, h.holdup),
-             "Taitel-Dukler 1976": good_holdup(h.td_holdup, h.holdup)}
+             "Barnea 1987 refined": good_holdup(h.unr_holdup, h.holdup),
+             "Taitel-Dukler 1976": good_holdup(h.td_holdup, h.holdup),
+             "TD 1976 refined": good_holdup(h.tdr_holdup, h.holdup)}
     print(f"HOLDUP: {len(h)} points; good within +-30 % or +-0.02\n")
     print("by the unified model's regime")
     table(h, goods, "un_regime")
@@ -120,7 +134,9 @@ def main():
     p["slope"] = p.inclination_up_deg.map(slope_class)
     p["bb_dpdx"] = p.apply(beggs_brill, axis=1)
     goods = {"Barnea 1987": good_gradient(p.un_dpdx, p.dpdx),
+             "Barnea 1987 refined": good_gradient(p.unr_dpdx, p.dpdx),
              "Taitel-Dukler 1976": good_gradient(p.td_dpdx, p.dpdx),
+             "TD 1976 refined": good_gradient(p.tdr_dpdx, p.dpdx),
              "Beggs-Brill (fluids)": good_gradient(p.bb_dpdx, p.dpdx)}
     print(f"PRESSURE GRADIENT: {len(p)} points; good within +-30 %\n")
     print("by the unified model's regime")

@@ -53,14 +53,15 @@ const std::vector<CaseRow>& cases() {
 
 // A log grid: jg from 0.01 to 100 m/s, jl from 1e-4 to 10 m/s.
 template <class Visit>
-void sweep(Model model, Visit visit) {
+void sweep(Model model, Visit visit,
+           hydraulics::Closures closures = hydraulics::Closures::Sheet) {
   constexpr int n = 30;
   for (const CaseRow& row : cases()) {
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
         const double jg = 0.01 * std::pow(1e4, i / double(n - 1));
         const double jl = 1e-4 * std::pow(1e5, j / double(n - 1));
-        visit(row, jg, jl, classify_with_hydraulics(row.fluids, model, jg, jl));
+        visit(row, jg, jl, classify_with_hydraulics(row.fluids, model, jg, jl, closures));
       }
     }
   }
@@ -97,6 +98,43 @@ TEST(HydraulicsBalances, StratifiedGasAndLiquidBalancesGiveTheGradient) {
 
 // The circular segment: a half-full pipe (DELTA = pi/2) holds half the section; the two
 // sections add up to A.
+// The refined closures' stratified layer above the wave transition: at the level it solved,
+// the gas and the liquid balances, with the interface friction of Andritsos & Hanratty
+// (1987) written out here, agree and give the gradient; the rougher interface drags the
+// liquid faster, so the layer is thinner than the classification's.
+TEST(HydraulicsBalances, WavyLayerBalancesWithTheWavyInterface) {
+  int checked = 0;
+  for (Model model : {Model::TaitelDukler1976, Model::Barnea1987}) {
+    sweep(model, [&](const CaseRow& row, double jg, double jl, const PointHydraulics& r) {
+      if (r.hydraulics.closure != hydraulics::Closure::Stratified) return;
+      const double transition = 5.0 * std::sqrt(1.2 / row.fluids.gas_density);
+      if (!(jg > transition)) return;
+      const Classification& c = r.classification;
+      ASSERT_EQ(r.hydraulics.status, hydraulics::Status::Ok);
+      const double h = r.hydraulics.hl_over_d;
+      const double DELTA = std::acos(2 * h - 1);
+      const double ratio = 1 + 15 * std::sqrt(h) * (jg / transition - 1);
+      const hydraulics::Case k = hydraulics::set_up(row.fluids);
+      const hydraulics::Layer s =
+          hydraulics::stratified_layer(k, jg, jl, DELTA, c.stratified.gas_law, c.stratified.liquid_law, 1);
+      const double tau_i = ratio * s.tau_WG;
+      const double gsin = k.k.g * k.k.sin_theta;
+      const double gas = (s.tau_WG * s.S_G + tau_i * s.S_i) / s.A_G + k.k.rho_g * gsin;
+      const double liquid = (s.tau_WL * s.S_L - tau_i * s.S_i) / s.A_L + k.k.rho_l * gsin;
+      const double scale = std::abs(s.tau_WL * s.S_L / s.A_L) + std::abs(tau_i * s.S_i / s.A_L) +
+                           std::abs(s.tau_WG * s.S_G / s.A_G) + k.k.rho_l * std::abs(gsin);
+      const std::string where = std::string(row.name) + " jg " + std::to_string(jg) + " jl " +
+                                std::to_string(jl) + " " + regime_code(c.regime);
+      EXPECT_NEAR(gas, r.hydraulics.dpdx, 1e-7 * scale) << where;
+      EXPECT_NEAR(liquid, r.hydraulics.dpdx, 1e-7 * scale) << where;
+      EXPECT_NEAR(r.hydraulics.holdup, s.A_L / s.A, 1e-12) << where;
+      EXPECT_LT(h, c.stratified.hl_over_d) << where;
+      ++checked;
+    }, hydraulics::Closures::Refined);
+  }
+  EXPECT_GT(checked, 100);
+}
+
 TEST(HydraulicsBalances, LayerGeometryAtTheHalfFullPipe) {
   const hydraulics::Case k = hydraulics::set_up(Fluids{});
   const double pi = 4 * std::atan(1.0);

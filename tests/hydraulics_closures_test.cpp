@@ -13,6 +13,7 @@
 #include "hydraulics/bubble.h"
 #include "hydraulics/hydraulics.h"
 #include "hydraulics/slug_unit.h"
+#include "hydraulics/stratified.h"
 #include "library/hydraulics_point.h"
 #include "regmap24/regmap24.h"
 #include "unified/conventions.h"
@@ -250,6 +251,65 @@ TEST(HydraulicsSlugUnit, FilmZoneRootBalancesFilmAndGas) {
       EXPECT_NEAR(h.dpdx, dpdx, 1e-6 * (std::abs(dpdx) + terms)) << inclination << " " << jg;
     }
   }
+}
+
+// The interface friction of a wavy layer (Andritsos & Hanratty 1987) by hand: air at
+// atmospheric density (transition at 5 m/s) and a gas four times denser (2.5 m/s); 1 at
+// and below the transition.
+TEST(HydraulicsWavyInterface, FrictionRatioOfAndritsosAndHanratty) {
+  struct Row {
+    double rho_g, jg, hl_over_d, ratio;
+  };
+  const Row rows[] = {
+      {1.2, 10, 0.25, 1 + 15 * 0.5 * (10 / 5.0 - 1)},   // 8.5
+      {1.2, 7, 0.04, 1 + 15 * 0.2 * (7 / 5.0 - 1)},     // 2.2
+      {4.8, 5, 0.09, 1 + 15 * 0.3 * (5 / 2.5 - 1)},     // 5.5
+      {4.8, 3, 0.64, 1 + 15 * 0.8 * (3 / 2.5 - 1)},     // 3.4
+      {1.2, 5, 0.25, 1},                                 // at the transition
+      {1.2, 4.9, 0.25, 1},
+      {4.8, 2.4, 0.5, 1},
+  };
+  for (const Row& row : rows) {
+    Fluids f = fluids_at(0);
+    f.gas_density = row.rho_g;
+    const hydraulics::Case c = hydraulics::set_up(f);
+    EXPECT_NEAR(hydraulics::wavy_interface_ratio(c, row.jg, row.hl_over_d), row.ratio, 1e-12)
+        << row.rho_g << " " << row.jg;
+  }
+}
+
+// At or below the transition gas velocity the refined closures give the sheet's stratified
+// result to the last bit; just above it the level solved again with the wavy interface is
+// the classification's level (the interface factor is 1 + O(1e-9) there), so the level
+// solve finds the same equilibrium as the classification.
+TEST(HydraulicsWavyInterface, BelowTheTransitionTheSheetsLayer) {
+  int compared = 0;
+  for (const double inclination : {0.0, -1.0, 1.0, 10.0}) {
+    const Fluids f = fluids_at(inclination);
+    for (const double jl : {0.002, 0.01, 0.05}) {
+      for (const double jg : {1.0, 3.0, 5.0, 5.0 * (1 + 1e-9)}) {
+        for (Model model : {Model::TaitelDukler1976, Model::Barnea1987}) {
+          const auto sheet = classify_with_hydraulics(f, model, jg, jl);
+          if (sheet.hydraulics.closure != Closure::Stratified) continue;
+          const auto refined =
+              classify_with_hydraulics(f, model, jg, jl, hydraulics::Closures::Refined);
+          ASSERT_EQ(refined.hydraulics.status, Status::Ok);
+          const std::string where = std::to_string(inclination) + " deg jg " +
+                                    std::to_string(jg) + " jl " + std::to_string(jl);
+          if (jg <= 5) {
+            EXPECT_EQ(refined.hydraulics.holdup, sheet.hydraulics.holdup) << where;
+            EXPECT_EQ(refined.hydraulics.dpdx, sheet.hydraulics.dpdx) << where;
+          } else {
+            EXPECT_NEAR(refined.hydraulics.hl_over_d, sheet.hydraulics.hl_over_d, 1e-7) << where;
+            EXPECT_NEAR(refined.hydraulics.dpdx, sheet.hydraulics.dpdx,
+                        1e-6 * std::abs(sheet.hydraulics.dpdx)) << where;
+          }
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 20);
 }
 
 // Downward, a slow unit has no solution, and says which guard stopped it; a point without

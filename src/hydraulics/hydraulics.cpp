@@ -22,16 +22,19 @@ Case set_up(const Fluids& fluids) noexcept {
   return c;
 }
 
-Hydraulics evaluate(const Case& c, const PointInput& p) noexcept {
+Hydraulics evaluate(const Case& c, const PointInput& p, Closures closures) noexcept {
+  const auto layer = [&] {
+    return closures == Closures::Refined ? wavy_stratified(c, p) : stratified(c, p);
+  };
   switch (p.regime) {
     case Regime::StratifiedSmooth:
     case Regime::StratifiedWavy:
-      return stratified(c, p);
+      return layer();
     case Regime::Annular:
       // The unified model's annular flow by the downward stratified-to-annular criterion
       // (2a) keeps the layer that decided it; the film equation's root is often a blocked
       // film there.
-      if (p.decided_by == DecisionStep::DownwardAnnular) return stratified(c, p);
+      if (p.decided_by == DecisionStep::DownwardAnnular) return layer();
       return annular(c, p);
     case Regime::DispersedBubble:
       return dispersed_bubble(c, p);

@@ -8,6 +8,10 @@
 //   bubble (B)                 bubble.h: bubbles slipping at U_0 sin theta (Taitel, Barnea
 //                              & Dukler 1980)
 //   intermittent (I)           slug_unit.h: the slug unit of Taitel & Barnea (1990)
+// That is the set Closures::Sheet. Closures::Refined differs in the stratified layer only
+// (SS, SW, and annular by 2a): above the wave transition gas velocity its interface is the
+// wavy interface of Andritsos & Hanratty (1987) and its level is solved again with it
+// (stratified.h: wavy_stratified). The annular film keeps the Wallis interface in both sets.
 #pragma once
 
 #include "hydraulics/point.h"
@@ -17,6 +21,7 @@ namespace regmap::hydraulics {
 // The holdup and the gradient of the point by its regime's closure. A point without a
 // regime, or whose closure has no solution, has NaN numbers and a status saying why.
 // Allocates nothing; no I/O.
-Hydraulics evaluate(const Case& c, const PointInput& p) noexcept;
+Hydraulics evaluate(const Case& c, const PointInput& p,
+                    Closures closures = Closures::Sheet) noexcept;
 
 }  // namespace regmap::hydraulics

@@ -51,6 +51,14 @@ struct PointInput {
   double film_H = kNaN;
 };
 
+// The set of closures a point is evaluated with.
+//   Sheet:   the closures as hydraulics.h lists them.
+//   Refined: the same, but the stratified layer's interface is that of a wavy interface
+//            above the transition gas velocity (Andritsos & Hanratty 1987, stratified.h:
+//            wavy_stratified), with the layer's level solved again with it; below that
+//            velocity it is the sheet's layer.
+enum class Closures { Sheet, Refined };
+
 // Why a point has no holdup and no gradient.
 enum class Status {
   Ok,

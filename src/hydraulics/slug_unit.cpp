@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "hydraulics/shear.h"
+#include "model/flow_state.h"
 
 namespace regmap::hydraulics {
 
@@ -16,6 +17,8 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kAngleMargin = 0.01;
 // The film's interface angle to a relative width of 2^-40 (9e-13).
 constexpr int kRootBits = 40;
+// ... or until the balance holds to this share of its terms.
+constexpr double kBalanceTolerance = 1e-10;
 constexpr std::uintmax_t kMaxSolverEvaluations = 60;
 
 // The segment at DELTA, per unit D (areas over D^2, perimeters over D).
@@ -52,6 +55,19 @@ const ScanTable& scan_table() {
   return table;
 }
 
+// wall_shear (shear.h) as the film zone's solve evaluates it many times per point: the
+// turbulent Re^-0.2 as exp(-0.2 ln Re), about a third cheaper than pow and within a few
+// units in the last place of it; the laminar 16 Re^-1 as 16 / Re.
+double zone_shear(double rho, double mu, double u, double Dh) {
+  if (u == 0) return 0;
+  const double speed = std::abs(u);
+  const double reynolds = rho * speed * Dh / mu;
+  const double f = reynolds > kSwitchReynolds
+                       ? kTurbulentC * std::exp(-kTurbulentN * std::log(reynolds))
+                       : kLaminarC / reynolds;
+  return f * rho * u * speed / 2;
+}
+
 FilmZone zone_at(const Case& c, const SlugKinematics& s, const Segment& g) {
   const auto& k = c.k;
   FilmZone z;
@@ -60,13 +76,16 @@ FilmZone zone_at(const Case& c, const SlugKinematics& s, const Segment& g) {
   const double u_GF = s.v_TB - (s.v_TB - s.v_GLS) * (1 - s.H_LS) / (1 - z.H_LF);
   const double D_F = 4 * g.a_L / g.s_L * k.D;
   const double D_G = 4 * g.a_G / (g.s_G + g.s_i) * k.D;
-  const double tau_F = wall_shear(k.rho_l, k.mu_l, u_F, D_F);
-  const double tau_GF = wall_shear(k.rho_g, k.mu_g, u_GF, D_G);
-  const double tau_i = wall_shear(k.rho_g, k.mu_g, u_GF - u_F, D_G);
+  const double tau_F = zone_shear(k.rho_l, k.mu_l, u_F, D_F);
+  const double tau_GF = zone_shear(k.rho_g, k.mu_g, u_GF, D_G);
+  const double tau_i = zone_shear(k.rho_g, k.mu_g, u_GF - u_F, D_G);
   // S / A in metres: s D / (a D^2) = s / (a D).
   const double film = (tau_F * g.s_L - tau_i * g.s_i) / (g.a_L * k.D);
   const double gas = (tau_GF * g.s_G + tau_i * g.s_i) / (g.a_G * k.D);
   z.residual = film - gas + k.delta_rho * k.g * k.sin_theta;
+  z.terms = (std::abs(tau_F * g.s_L) + std::abs(tau_i * g.s_i)) / (g.a_L * k.D) +
+            (std::abs(tau_GF * g.s_G) + std::abs(tau_i * g.s_i)) / (g.a_G * k.D) +
+            k.delta_rho * k.g * std::abs(k.sin_theta);
   z.friction = (tau_F * g.s_L + tau_GF * g.s_G) / (kPi / 4 * k.D);
   z.film_balance = film + k.rho_l * k.g * k.sin_theta;
   z.gas_balance = gas + k.rho_g * k.g * k.sin_theta;
@@ -119,12 +138,22 @@ Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) 
     }
     if ((next.residual > 0) != (prev.residual > 0) || next.residual == 0) {
       // The angle falls from t.angle[i - 1] to t.angle[i]: the bracket is [angle[i], angle[i - 1]].
+      // The zone returned is the evaluated one nearest to balance (the bracket's ends
+      // included), so that the root costs no evaluation beyond the solver's own.
+      FilmZone best = std::abs(next.residual) < std::abs(prev.residual) ? next : prev;
       std::uintmax_t evaluations = kMaxSolverEvaluations;
-      const auto f = [&](double DELTA) { return film_zone(c, s, DELTA).residual; };
-      const auto bracket = boost::math::tools::toms748_solve(
-          f, t.angle[i], t.angle[i - 1], next.residual, prev.residual,
-          boost::math::tools::eps_tolerance<double>(kRootBits), evaluations);
-      zone = film_zone(c, s, bracket.first + (bracket.second - bracket.first) / 2);
+      const auto f = [&](double DELTA) {
+        const FilmZone z = film_zone(c, s, DELTA);
+        if (std::abs(z.residual) < std::abs(best.residual)) best = z;
+        return z.residual;
+      };
+      boost::math::tools::eps_tolerance<double> narrow(kRootBits);
+      const auto done = [&](double a, double b) mutable {
+        return narrow(a, b) || std::abs(best.residual) <= kBalanceTolerance * best.terms;
+      };
+      boost::math::tools::toms748_solve(f, t.angle[i], t.angle[i - 1], next.residual,
+                                        prev.residual, done, evaluations);
+      zone = best;
       return Status::Ok;
     }
     prev = next;

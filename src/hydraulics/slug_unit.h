@@ -48,6 +48,7 @@ struct SlugKinematics {
 struct FilmZone {
   double H_LF = 0;
   double residual = 0;        // R above, Pa/m
+  double terms = 0;           // the sum of the magnitudes of R's terms, Pa/m
   double friction = 0;        // (tau_F S_F + tau_GF S_G) / A, Pa/m
   double film_balance = 0;    // (tau_F S_F - tau_i S_i)/A_F + rho_L g sin theta, Pa/m
   double gas_balance = 0;     // (tau_GF S_G + tau_i S_i)/A_G + rho_G g sin theta, Pa/m
@@ -87,6 +88,11 @@ Hydraulics slug_unit(const Case& c, const PointInput& p);
 // when v_TB > v_GLS, so R turns positive: a root exists in the usual case. Where R keeps one
 // sign over the whole range (or is not a number), there is no film zone in balance and no
 // holdup is given.
+// The solve stops when the bracket is 2^-40 of the angle wide or when the balance holds to
+// 1e-10 of the sum of its terms' magnitudes (FilmZone::terms), whichever comes first: the
+// gradient takes H_LF through beta and the film zone's friction, and a balance to 1e-10
+// moves them by far less than the closures' own uncertainty (tens of per cent). The zone
+// returned is the evaluated one nearest to balance.
 // 16 steps of 0.195 rad: from the thin end, a film holdup of 0.05 is reached in 3 steps and
 // 0.25 in 6; two roots closer than one step are missed as a pair.
 inline constexpr int kFilmScanIntervals = 16;

@@ -1,6 +1,8 @@
 #include "hydraulics/stratified.h"
 
+#include <boost/math/tools/toms748_solve.hpp>
 #include <cmath>
+#include <cstdint>
 
 #include "hydraulics/shear.h"
 #include "model/flow_state.h"
@@ -20,7 +22,7 @@ double law_factor(FrictionLaw law, double reynolds) {
 }  // namespace
 
 Layer stratified_layer(const Case& c, double jg, double jl, double DELTA, FrictionLaw gas_law,
-                       FrictionLaw liquid_law) {
+                       FrictionLaw liquid_law, double interface_ratio) {
   const auto& k = c.k;
   const double pi = kPi;
   Layer s;
@@ -40,9 +42,35 @@ Layer stratified_layer(const Case& c, double jg, double jl, double DELTA, Fricti
   const double f_G = law_factor(gas_law, k.rho_g * u_G * D_G / k.mu_g);
   s.tau_WL = f_L * k.rho_l * u_L * u_L / 2;
   s.tau_WG = f_G * k.rho_g * u_G * u_G / 2;
-  s.tau_i = s.tau_WG;
+  s.tau_i = interface_ratio * s.tau_WG;
   return s;
 }
+
+namespace {
+
+Hydraulics layer_at(const Case& c, const PointInput& p, double DELTA, double interface_ratio) {
+  const Layer s = stratified_layer(c, p.jg, p.jl, DELTA, p.gas_law, p.liquid_law,
+                                   interface_ratio);
+  const double friction = (s.tau_WL * s.S_L + s.tau_WG * s.S_G) / s.A;
+  Hydraulics h = result(c, Closure::Stratified, s.H_L, friction);
+  if (h.status == Status::Ok) h.hl_over_d = (1 + std::cos(DELTA)) / 2;
+  return h;
+}
+
+// The liquid balance minus the gas balance of the layer at DELTA with the wavy interface.
+double wavy_residual(const Case& c, const PointInput& p, double DELTA) {
+  const double ratio = wavy_interface_ratio(c, p.jg, (1 + std::cos(DELTA)) / 2);
+  const Layer s = stratified_layer(c, p.jg, p.jl, DELTA, p.gas_law, p.liquid_law, ratio);
+  const double liquid = (s.tau_WL * s.S_L - s.tau_i * s.S_i) / s.A_L;
+  const double gas = (s.tau_WG * s.S_G + s.tau_i * s.S_i) / s.A_G;
+  return liquid - gas + c.k.delta_rho * c.k.g * c.k.sin_theta;
+}
+
+constexpr double kAngleMargin = 0.01;  // the ends of the scanned interface angles
+constexpr int kLevelRootBits = 40;
+constexpr std::uintmax_t kMaxLevelEvaluations = 60;
+
+}  // namespace
 
 Hydraulics stratified(const Case& c, const PointInput& p) {
   const double pi = kPi;
@@ -51,11 +79,48 @@ Hydraulics stratified(const Case& c, const PointInput& p) {
     h.status = Status::NoLevel;
     return h;
   }
-  const Layer s = stratified_layer(c, p.jg, p.jl, p.DELTA, p.gas_law, p.liquid_law);
-  const double friction = (s.tau_WL * s.S_L + s.tau_WG * s.S_G) / s.A;
-  Hydraulics h = result(c, Closure::Stratified, s.H_L, friction);
-  if (h.status == Status::Ok) h.hl_over_d = (1 + std::cos(p.DELTA)) / 2;
-  return h;
+  return layer_at(c, p, p.DELTA, 1);
+}
+
+double wave_transition_velocity(const Case& c) {
+  return kWaveTransitionVelocity * std::sqrt(kAtmosphericAirDensity / c.k.rho_g);
+}
+
+double wavy_interface_ratio(const Case& c, double jg, double hl_over_d) {
+  const double transition = wave_transition_velocity(c);
+  if (!(jg > transition)) return 1;
+  return 1 + kWaveFrictionFactor * std::sqrt(hl_over_d) * (jg / transition - 1);
+}
+
+Hydraulics wavy_stratified(const Case& c, const PointInput& p) {
+  const double pi = kPi;
+  if (!(p.DELTA > 0 && p.DELTA < pi) || !(p.jg > wave_transition_velocity(c))) {
+    return stratified(c, p);
+  }
+  Hydraulics none;
+  none.status = Status::NoLevel;
+  const double hi = pi - kAngleMargin, lo = kAngleMargin;
+  double prev_angle = hi;
+  double prev = wavy_residual(c, p, hi);
+  if (prev != prev) return none;
+  if (prev == 0) return layer_at(c, p, hi, wavy_interface_ratio(c, p.jg, (1 + std::cos(hi)) / 2));
+  for (int i = 1; i <= kLevelScanIntervals; ++i) {
+    const double angle = i == kLevelScanIntervals ? lo : hi - (hi - lo) * i / kLevelScanIntervals;
+    const double next = wavy_residual(c, p, angle);
+    if (next != next) return none;
+    if ((next > 0) != (prev > 0) || next == 0) {
+      std::uintmax_t evaluations = kMaxLevelEvaluations;
+      const auto f = [&](double DELTA) { return wavy_residual(c, p, DELTA); };
+      const auto bracket = boost::math::tools::toms748_solve(
+          f, angle, prev_angle, next, prev,
+          boost::math::tools::eps_tolerance<double>(kLevelRootBits), evaluations);
+      const double DELTA = bracket.first + (bracket.second - bracket.first) / 2;
+      return layer_at(c, p, DELTA, wavy_interface_ratio(c, p.jg, (1 + std::cos(DELTA)) / 2));
+    }
+    prev = next;
+    prev_angle = angle;
+  }
+  return none;
 }
 
 }  // namespace regmap::hydraulics

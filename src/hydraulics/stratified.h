@@ -23,8 +23,10 @@ struct Layer {
   double H_L = 0;                   // A_L / A
   double tau_WL = 0, tau_WG = 0, tau_i = 0;  // Pa
 };
+// interface_ratio multiplies the interface's friction factor: tau_i = interface_ratio tau_WG
+// (1 for the 1976 model's interface).
 Layer stratified_layer(const Case& c, double jg, double jl, double DELTA, FrictionLaw gas_law,
-                       FrictionLaw liquid_law);
+                       FrictionLaw liquid_law, double interface_ratio = 1);
 
 // H_L = A_L / A and -dp/dx = (tau_WL S_L + tau_WG S_G) / A + rho_s g sin theta: the two
 // phases' momentum balances added, the interface shear cancelling. At the equilibrium the
@@ -32,5 +34,36 @@ Layer stratified_layer(const Case& c, double jg, double jl, double DELTA, Fricti
 // (tau_WL S_L - tau_i S_i)/A_L + rho_L g sin theta give the same gradient.
 // hl_over_d = (1 + cos DELTA)/2. Status::NoLevel where DELTA is not a number in (0, pi).
 Hydraulics stratified(const Case& c, const PointInput& p);
+
+}  // namespace regmap::hydraulics
+
+namespace regmap::hydraulics {
+
+// The interface of a wavy stratified layer (Andritsos & Hanratty, "Influence of interfacial
+// waves in stratified gas-liquid flows", AIChE J. 33 (1987) 444-454): above a transition
+// gas velocity, at which two-dimensional then roll waves appear on the liquid,
+//   f_i / f_G = 1 + 15 (h_L / D)^1/2 (U_SG / U_SG,t - 1),   U_SG > U_SG,t,
+//   f_i / f_G = 1,                                          U_SG <= U_SG,t,
+//   U_SG,t = 5 m/s (rho_G0 / rho_G)^1/2,
+// with rho_G0 the density of air at atmospheric pressure (their experiments), f_G the gas
+// wall's friction factor. The factor scales the 1976 model's interface tau_i = tau_WG.
+inline constexpr double kWaveTransitionVelocity = 5.0;  // m/s, at rho_G = rho_G0
+inline constexpr double kAtmosphericAirDensity = 1.2;    // rho_G0, kg/m3 (air, 1 atm, 20 C)
+inline constexpr double kWaveFrictionFactor = 15.0;
+double wave_transition_velocity(const Case& c);
+double wavy_interface_ratio(const Case& c, double jg, double hl_over_d);
+
+// Stratified flow with the wavy interface: the level of the layer solved again with tau_i =
+// (f_i / f_G) tau_WG, the friction laws the classification settled on, f_i / f_G at the level
+// being solved; the holdup and the gradient of stratified() at that level. At or below
+// U_SG,t the interface is the 1976 model's and the result is stratified()'s (the
+// classification's level). The level: the thinnest layer whose two balances agree, the
+// residual (liquid balance minus gas balance) scanned from the thinnest layer (interface
+// angle pi - 0.01) toward the thickest (0.01) in kLevelScanIntervals steps and the first sign
+// change solved by TOMS 748 (the 1976 model takes its thinnest layer too). The
+// classification's own level, which decided the regime, is left as it is. Status::NoLevel
+// where the classification gave no level or no level balances.
+inline constexpr int kLevelScanIntervals = 16;
+Hydraulics wavy_stratified(const Case& c, const PointInput& p);
 
 }  // namespace regmap::hydraulics

@@ -30,19 +30,19 @@ PointHydraulics HydraulicsOnThread::evaluate(double jg, double jl) const noexcep
   PointHydraulics r;
   r.classification = classification_.classify(jg, jl);
   if (r.classification.status == ClassificationStatus::Ok) {
-    r.hydraulics = hydraulics::evaluate(case_, hydraulics_input(r.classification, jg, jl));
+    r.hydraulics = hydraulics::evaluate(case_, hydraulics_input(r.classification, jg, jl), closures_);
   }
   return r;
 }
 
 PointHydraulics classify_with_hydraulics(const Fluids& fluids, Model model, double jg,
-                                         double jl) {
+                                         double jl, hydraulics::Closures closures) {
   require_model(model);
   if (const char* reason = velocity_refusal(jg)) throw InputError("jg", reason);
   if (const char* reason = velocity_refusal(jl)) throw InputError("jl", reason);
   require_usable(fluids, model);
   const ThreadRecord record;
-  HydraulicsOnThread on_thread(model);
+  HydraulicsOnThread on_thread(model, closures);
   on_thread.set_up(fluids);
   return on_thread.evaluate(jg, jl);
 }

@@ -22,13 +22,18 @@ hydraulics::PointInput hydraulics_input(const Classification& c, double jg, doub
 // The classification of (jg, jl) for the fluids and the model, and the hydraulics of the
 // regime found. Input refused as by regmap::classify throws InputError (the same fields
 // and reasons). Allocates nothing unless it throws.
-PointHydraulics classify_with_hydraulics(const Fluids& fluids, Model model, double jg, double jl);
+// `closures` chooses the set of closures (hydraulics::Closures).
+PointHydraulics classify_with_hydraulics(
+    const Fluids& fluids, Model model, double jg, double jl,
+    hydraulics::Closures closures = hydraulics::Closures::Sheet);
 
 // One case set up on the calling thread for many points, as CaseOnThread; the caller holds
 // a ThreadRecord for the length of the work and gives fluids that passed the checks.
 class HydraulicsOnThread {
  public:
-  explicit HydraulicsOnThread(Model model) noexcept : classification_(model) {}
+  explicit HydraulicsOnThread(Model model,
+                              hydraulics::Closures closures = hydraulics::Closures::Sheet) noexcept
+      : classification_(model), closures_(closures) {}
 
   void set_up(const Fluids& fluids) noexcept;
 
@@ -38,6 +43,7 @@ class HydraulicsOnThread {
 
  private:
   CaseOnThread classification_;
+  hydraulics::Closures closures_;
   hydraulics::Case case_;
 };
 
