@@ -27,13 +27,15 @@ array([3.31131121, 3.63078055, 3.98107171])
 array(['SS', 'SW'], dtype='<U4')
 """
 
+import warnings as _warnings
+
 from . import _regmap24
 from ._regmap24 import Curve, Map
 
 __version__ = _regmap24.__version__
 
 __all__ = ["trace", "classify", "Classification", "columns", "fields", "plot_map", "Map",
-           "Curve", "REGIME_NAMES", "__version__"]
+           "Curve", "REGIME_NAMES", "PlausibilityWarning", "__version__"]
 
 REGIME_NAMES = {
     "SS": "stratified smooth",
@@ -54,6 +56,46 @@ _DOCS = {name: doc for name, _part, _kind, _column, doc in _FIELDS}
 _DOCS["jg"] = "superficial gas velocity, m/s (broadcast)"
 _DOCS["jl"] = "superficial liquid velocity, m/s (broadcast)"
 _MARGINS = tuple(name for name, part, *_ in _FIELDS if part == "margins")
+
+
+class PlausibilityWarning(UserWarning):
+    """A value that the model takes but that is probably a slip of unit or of field (a
+    diameter of 200 m, meant in mm; a gas denser than half its liquid). The text is that of
+    regmap24-classify's warning: "diameter 200 m: did you mean 200 mm?"."""
+
+
+_FLUID_KEYWORDS = ("gas_density", "liquid_density", "gas_viscosity", "liquid_viscosity",
+                   "diameter", "inclination", "surface_tension")
+
+
+def _warn_implausible(stacklevel, **fluids):
+    """warnings.warn of the library's plausibility warnings of the fluids, each distinct text
+    once; a keyword may be an array (every distinct case of the arrays is checked)."""
+    import numpy as np
+    values = [np.ravel(np.asarray(fluids[k], dtype=float)) for k in _FLUID_KEYWORDS]
+    if all(v.size == 1 for v in values):
+        cases = [tuple(float(v[0]) for v in values)]
+    else:
+        n = max(v.size for v in values)
+        if n == 0 or any(v.size not in (1, n) for v in values):
+            # Arrays of fluids broadcast with jg and jl in other shapes: check each array's
+            # values against the others' first values.
+            firsts = [float(v[0]) if v.size else float("nan") for v in values]
+            cases = []
+            for q, v in enumerate(values):
+                for x in np.unique(v):
+                    case = list(firsts)
+                    case[q] = float(x)
+                    cases.append(tuple(case))
+        else:
+            table = np.column_stack([np.broadcast_to(v, n) for v in values])
+            cases = [tuple(row) for row in np.unique(table, axis=0)]
+    seen = set()
+    for case in cases:
+        for _field, text in _regmap24.plausibility_warnings(*case):
+            if text not in seen:
+                seen.add(text)
+                _warnings.warn(text, PlausibilityWarning, stacklevel=stacklevel + 1)
 
 
 def fields():
@@ -147,12 +189,17 @@ del _name
 def trace(*, gas_density=1.2, liquid_density=1000.0, gas_viscosity=1.812e-5,
           liquid_viscosity=1e-3, diameter=0.05, inclination=0.0, jg_min=0.005, jg_max=500.0,
           jl_min=0.005, jl_max=50.0, points_per_decade_gas=25.0, points_per_decade_liquid=25.0):
-    return _regmap24.trace(
+    m = _regmap24.trace(
         gas_density=gas_density, liquid_density=liquid_density, gas_viscosity=gas_viscosity,
         liquid_viscosity=liquid_viscosity, diameter=diameter, inclination=inclination,
         jg_min=jg_min, jg_max=jg_max, jl_min=jl_min, jl_max=jl_max,
         points_per_decade_gas=points_per_decade_gas,
         points_per_decade_liquid=points_per_decade_liquid)
+    # The map takes no surface tension: its default is never implausible.
+    _warn_implausible(2, gas_density=gas_density, liquid_density=liquid_density,
+                      gas_viscosity=gas_viscosity, liquid_viscosity=liquid_viscosity,
+                      diameter=diameter, inclination=inclination, surface_tension=0.072)
+    return m
 
 
 def classify(jg, jl, *, gas_density=1.2, liquid_density=1000.0, gas_viscosity=1.812e-5,
@@ -161,6 +208,9 @@ def classify(jg, jl, *, gas_density=1.2, liquid_density=1000.0, gas_viscosity=1.
     values, scalar = _regmap24.classify(
         jg, jl, gas_density, liquid_density, gas_viscosity, liquid_viscosity, diameter,
         inclination, threads, model, surface_tension, margins)
+    _warn_implausible(2, gas_density=gas_density, liquid_density=liquid_density,
+                      gas_viscosity=gas_viscosity, liquid_viscosity=liquid_viscosity,
+                      diameter=diameter, inclination=inclination, surface_tension=surface_tension)
     return Classification(values, scalar, model)
 
 
@@ -203,9 +253,16 @@ def plot_map(*, model="td1976", ax=None, points=None, **case):
     >>> ax.get_xscale(), ax.get_ylabel()
     ('log', 'JL vitesse superficielle du liquide (m/s)')
     """
-    # The drawing is in a module of its own so that matplotlib is imported only here.
+    # The drawing is in a module of its own so that matplotlib is imported only here. The
+    # warnings of the case are given once, here, not again by the calls inside.
     from ._plot import plot_map as draw
-    return draw(model=model, ax=ax, points=points, **case)
+    with _warnings.catch_warnings():
+        _warnings.simplefilter("ignore", PlausibilityWarning)
+        ax = draw(model=model, ax=ax, points=points, **case)
+    defaults = dict(gas_density=1.2, liquid_density=1000.0, gas_viscosity=1.812e-5,
+                    liquid_viscosity=1e-3, diameter=0.05, inclination=0.0, surface_tension=0.072)
+    _warn_implausible(2, **{k: case.get(k, v) for k, v in defaults.items()})
+    return ax
 
 
 trace.__doc__ = """Traces the Taitel-Dukler map for the fluids, the pipe and the window.
@@ -312,7 +369,11 @@ margins : bool
     holds over the whole range and for a point without a regime; a point without a regime
     on the way counts as another regime. Right to 1e-4 relative; a fine scan (200 steps per
     decade) then a bisection, so it costs up to some thousands of classifications a point.
-    None unless asked for.
+    Beside each, what lies beyond: ``jl_up_regime``, ``jl_down_regime``, ``jg_up_regime``,
+    ``jg_down_regime``, the regime code there ('' where the factor is NaN, 'NONE' where the
+    point beyond has no regime), and ``jl_up_at`` ... ``jg_down_at``, the velocity at the
+    boundary (the point's velocity times the factor, m/s): "jl x0.954 gives SW at
+    jl_down_at". None unless asked for.
 
 Returns
 -------
@@ -335,6 +396,13 @@ Classification
     why a point has no regime ('ok', 'no_equilibrium', 'overflow'). Every field comes from
     the library's field table (``regmap24.fields()``), the command's columns first
     (``regmap24.columns(model)``).
+
+Warns
+-----
+PlausibilityWarning
+    For each value that the model takes but that is probably a slip of unit (a diameter of
+    200 m, a liquid density of 1 kg/m3), the text of regmap24-classify's warning, each
+    distinct text once a call.
 
 Raises
 ------
