@@ -29,7 +29,8 @@ def test_the_module_and_the_command_list_the_same_fields_in_one_order(model, mar
     d = r.as_dict()
     names = list(d)
     assert [n for n in names if n in header] == header
-    assert names[:len(header) - (4 if margins else 0)] == header[:len(header) - (4 if margins else 0)]
+    margin_count = len([name for name, part, *_ in regmap24.fields() if part == "margins"]) if margins else 0
+    assert names[:len(header) - margin_count] == header[:len(header) - margin_count]
     table = [name for name, part, *_ in regmap24.fields() if part != "margins" or margins]
     assert sorted(names) == sorted(["jg", "jl"] + table)
     for name in names:
