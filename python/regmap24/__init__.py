@@ -214,7 +214,7 @@ def classify(jg, jl, *, gas_density=1.2, liquid_density=1000.0, gas_viscosity=1.
     return Classification(values, scalar, model)
 
 
-def plot_map(*, model="td1976", ax=None, points=None, **case):
+def plot_map(*, model="td1976", ax=None, points=None, labels=None, **case):
     """Draws the flow-pattern map of a case with matplotlib and returns the Axes.
 
     The regions are coloured by the regime of every cell of the window (the library's region
@@ -229,8 +229,13 @@ def plot_map(*, model="td1976", ax=None, points=None, **case):
     ax : matplotlib Axes, optional
         Where to draw; a new figure when None.
     points : (jg, jl) or Classification, optional
-        Operating points (m/s) marked on top, a marker per regime: their own regimes when a
-        Classification of the same model is given, otherwise classified here.
+        Operating points (m/s) marked on top, a large marker with a dark edge per regime
+        ("points de régime SS" in the key): their own regimes when a Classification of the
+        same model is given, otherwise classified here.
+    labels : sequence of str, optional
+        The name of each point (an ID such as a well's), written beside its mark where at
+        most 30 points lie in the window; by default each point's number from 1, and
+        ``labels=False`` writes none.
     gas_density, liquid_density, gas_viscosity, liquid_viscosity, diameter, inclination, surface_tension : float
         The case, as for ``classify``.
     jg_min, jg_max, jl_min, jl_max : float
@@ -258,7 +263,7 @@ def plot_map(*, model="td1976", ax=None, points=None, **case):
     from ._plot import plot_map as draw
     with _warnings.catch_warnings():
         _warnings.simplefilter("ignore", PlausibilityWarning)
-        ax = draw(model=model, ax=ax, points=points, **case)
+        ax = draw(model=model, ax=ax, points=points, labels=labels, **case)
     defaults = dict(gas_density=1.2, liquid_density=1000.0, gas_viscosity=1.812e-5,
                     liquid_viscosity=1e-3, diameter=0.05, inclination=0.0, surface_tension=0.072)
     _warn_implausible(2, **{k: case.get(k, v) for k, v in defaults.items()})
