@@ -70,29 +70,15 @@ _FLUID_KEYWORDS = ("gas_density", "liquid_density", "gas_viscosity", "liquid_vis
 
 def _warn_implausible(stacklevel, **fluids):
     """warnings.warn of the library's plausibility warnings of the fluids, each distinct text
-    once; a keyword may be an array (every distinct case of the arrays is checked)."""
+    once; a keyword may be an array (every distinct case of the arrays is checked). Called
+    after the classification, so the arrays broadcast together."""
     import numpy as np
-    values = [np.ravel(np.asarray(fluids[k], dtype=float)) for k in _FLUID_KEYWORDS]
-    if all(v.size == 1 for v in values):
-        cases = [tuple(float(v[0]) for v in values)]
-    else:
-        n = max(v.size for v in values)
-        if n == 0 or any(v.size not in (1, n) for v in values):
-            # Arrays of fluids broadcast with jg and jl in other shapes: check each array's
-            # values against the others' first values.
-            firsts = [float(v[0]) if v.size else float("nan") for v in values]
-            cases = []
-            for q, v in enumerate(values):
-                for x in np.unique(v):
-                    case = list(firsts)
-                    case[q] = float(x)
-                    cases.append(tuple(case))
-        else:
-            table = np.column_stack([np.broadcast_to(v, n) for v in values])
-            cases = [tuple(row) for row in np.unique(table, axis=0)]
+    values = np.broadcast_arrays(*[np.asarray(fluids[k], dtype=float) for k in _FLUID_KEYWORDS])
+    table = np.column_stack([np.ravel(v) for v in values])
+    cases = table[:1] if table.shape[0] <= 1 or not any(v.ndim for v in values) else np.unique(table, axis=0)
     seen = set()
     for case in cases:
-        for _field, text in _regmap24.plausibility_warnings(*case):
+        for _field, text in _regmap24.plausibility_warnings(*(float(x) for x in case)):
             if text not in seen:
                 seen.add(text)
                 _warnings.warn(text, PlausibilityWarning, stacklevel=stacklevel + 1)

@@ -44,6 +44,13 @@ def test_arrays_of_fluids_warn_each_distinct_text_once():
     assert sorted(texts(record)) == sorted([
         "diameter 200 m: did you mean 200 mm?", "diameter 300 m: did you mean 300 mm?",
         "gas viscosity 0.018 Pa s: did you mean 0.018 cP?"])
+    # A warning of two fields, from arrays of two shapes broadcast together: each pair of the
+    # broadcast is checked (600 kg/m3 of gas is above half of 1000 and of 800, not of 2000).
+    with pytest.warns(regmap24.PlausibilityWarning) as record:
+        regmap24.classify(1.0, 0.1, gas_density=[[1.2], [600.0]], liquid_density=[1000.0, 800.0, 2000.0])
+    found = texts(record)
+    assert len(found) == 2 and all(t.startswith("gas density 600 kg/m3") for t in found), found
+    assert any("1000" in t for t in found) and any("800" in t for t in found), found
 
 
 def test_plausible_fluids_and_refused_ones_warn_nothing():
