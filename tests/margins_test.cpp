@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "regmap24/regmap24.h"
@@ -215,39 +216,43 @@ TEST(Margins, NameTheRegimeBeyondAndTheVelocityAtTheBoundary) {
     Fluids f = inclined(k.slope);
     f.diameter_m = 0.1;  // wide enough for bubble flow upward
     const Classifier c(f, k.model);
+    // A grid of the window, and fast gas over a trickle of liquid, whose layer loses its
+    // equilibrium below some jl downward (no regime beyond jl_down).
+    std::vector<std::pair<double, double>> points{{10.0, 1e-9}};
     for (int i = 0; i < 5; ++i) {
-      for (int j = 0; j < 5; ++j) {
-        const double jg = 0.02 * std::pow(10, i * 0.8), jl = 0.004 * std::pow(10, j * 0.85);
-        const Regime own = c.classify(jg, jl).regime;
-        const Margins m = margins(c, jg, jl);
-        struct Direction {
-          const char* name;
-          Axis axis;
-          double sign, factor, at;
-          Regime beyond;
-        };
-        const Direction directions[] = {{"jl_up", Axis::Liquid, 1, m.jl_up, m.jl_up_at, m.jl_up_regime},
-                                        {"jl_down", Axis::Liquid, -1, m.jl_down, m.jl_down_at, m.jl_down_regime},
-                                        {"jg_up", Axis::Gas, 1, m.jg_up, m.jg_up_at, m.jg_up_regime},
-                                        {"jg_down", Axis::Gas, -1, m.jg_down, m.jg_down_at, m.jg_down_regime}};
-        for (const Direction& d : directions) {
-          const std::string where = "model " + std::to_string(static_cast<int>(k.model)) + " slope " +
-                                    std::to_string(k.slope) + " jg " + std::to_string(jg) + " jl " +
-                                    std::to_string(jl) + " " + d.name;
-          if (std::isnan(d.factor)) {
-            EXPECT_TRUE(std::isnan(d.at)) << where;
-            EXPECT_EQ(d.beyond, Regime::None) << where;
-            continue;
-          }
-          const double v = d.axis == Axis::Liquid ? jl : jg;
-          EXPECT_EQ(d.at, v * d.factor) << where;
-          EXPECT_NE(d.beyond, own) << where;
-          const double far = d.at * (1 + d.sign * 1e-3) / v, near = d.at * (1 - d.sign * 1e-3) / v;
-          EXPECT_EQ(regime_at(c, jg, jl, d.axis, far), d.beyond)
-              << where << ": beyond " << regime_code(d.beyond) << " at " << d.at;
-          EXPECT_EQ(regime_at(c, jg, jl, d.axis, near), own) << where << " at " << d.at;
-          ++beyond_seen[static_cast<int>(d.beyond)];
+      for (int j = 0; j < 5; ++j) points.emplace_back(0.02 * std::pow(10, i * 0.8), 0.004 * std::pow(10, j * 0.85));
+    }
+    for (const auto& [jg, jl] : points) {
+      const Regime own = c.classify(jg, jl).regime;
+      if (own == Regime::None) continue;
+      const Margins m = margins(c, jg, jl);
+      struct Direction {
+        const char* name;
+        Axis axis;
+        double sign, factor, at;
+        Regime beyond;
+      };
+      const Direction directions[] = {{"jl_up", Axis::Liquid, 1, m.jl_up, m.jl_up_at, m.jl_up_regime},
+                                      {"jl_down", Axis::Liquid, -1, m.jl_down, m.jl_down_at, m.jl_down_regime},
+                                      {"jg_up", Axis::Gas, 1, m.jg_up, m.jg_up_at, m.jg_up_regime},
+                                      {"jg_down", Axis::Gas, -1, m.jg_down, m.jg_down_at, m.jg_down_regime}};
+      for (const Direction& d : directions) {
+        const std::string where = "model " + std::to_string(static_cast<int>(k.model)) + " slope " +
+                                  std::to_string(k.slope) + " jg " + std::to_string(jg) + " jl " +
+                                  std::to_string(jl) + " " + d.name;
+        if (std::isnan(d.factor)) {
+          EXPECT_TRUE(std::isnan(d.at)) << where;
+          EXPECT_EQ(d.beyond, Regime::None) << where;
+          continue;
         }
+        const double v = d.axis == Axis::Liquid ? jl : jg;
+        EXPECT_EQ(d.at, v * d.factor) << where;
+        EXPECT_NE(d.beyond, own) << where;
+        const double far = d.at * (1 + d.sign * 1e-3) / v, near = d.at * (1 - d.sign * 1e-3) / v;
+        EXPECT_EQ(regime_at(c, jg, jl, d.axis, far), d.beyond)
+            << where << ": beyond " << regime_code(d.beyond) << " at " << d.at;
+        EXPECT_EQ(regime_at(c, jg, jl, d.axis, near), own) << where << " at " << d.at;
+        ++beyond_seen[static_cast<int>(d.beyond)];
       }
     }
   }
