@@ -10,7 +10,10 @@ written again, once, for two changes of what the command and the module say, and
 other: every input row has its output row with a `message` column, and a trickle of liquid
 (jl = 1e-9 m/s) under a slow gas has its stratified layer under the laminar law that its
 Reynolds number selects, where the old classification stopped at the turbulent pass without
-a root (every other line of the files stayed as it was).
+a root (every other line of the files stayed as it was). The two files of rows with margins
+were written again once more, when the margins came to name the regime beyond each factor
+and the velocity at its boundary: eight columns after jg_down, every other column of every
+line as it was.
 """
 import os
 import subprocess
