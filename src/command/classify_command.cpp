@@ -450,7 +450,10 @@ int run_classify_command(int argc, char** argv) {
       if (o_jl_min->count() > 0) w.jl_min = window.jl_min;
       if (o_jl_max->count() > 0) w.jl_max = window.jl_max;
       if (o_png->count() > 0) {
-        return draw_map_picture(PictureRequest{fluids, w, classifier.model(), png_path, points_path, plot_script});
+        const Shown shown = show == "holdup" ? Shown::Holdup : show == "dpdx" ? Shown::Dpdx : Shown::Regimes;
+        return draw_map_picture(PictureRequest{fluids, w, classifier.model(), shown,
+                                               closures_name == "sheet" ? Hydraulics::Sheet : Hydraulics::Refined,
+                                               png_path, points_path, plot_script});
       }
       if (!(density > 0)) {
         error_line("--points-per-decade: must be above 0");
