@@ -138,8 +138,8 @@ TEST(HydraulicsPublic, PointsWithoutHoldupSayWhy) {
   }
 
   Fluids up;
-  up.inclination_deg = 10;
-  const Classification none = classify(up, Model::TaitelDukler1976, 0.01, 1e-9, Hydraulics::Refined);
+  up.inclination_deg = -10;
+  const Classification none = classify(up, Model::TaitelDukler1976, 1e200, 1, Hydraulics::Refined);
   ASSERT_EQ(none.regime, Regime::None);
   EXPECT_EQ(none.hydraulics.status, HydraulicsStatus::NoRegime);
   EXPECT_STREQ(hydraulics_status_reason(none.hydraulics.status), "the point has no flow regime");

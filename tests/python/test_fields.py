@@ -14,7 +14,9 @@ def command_header(model, margins=False, hydraulics=False):
     assert exe, "REGMAP24_CLASSIFY is not set: the command regmap24-classify is not built"
     args = [exe, "--model", model] + (["--margins"] if margins else []) + (["--hydraulics"] if hydraulics else [])
     done = subprocess.run(args, input="1,0.1\n", capture_output=True, text=True, check=True)
-    return done.stdout.splitlines()[0].split(",")
+    header = done.stdout.splitlines()[0].split(",")
+    # Rows mode ends every row with the message of its input row, not a field of the table.
+    return header[:-1] if header[-1] == "message" else header
 
 
 @pytest.mark.parametrize("model", regmap24.MODELS)

@@ -89,7 +89,7 @@ def test_hydraulics_only_when_asked_and_the_refined_set_by_default():
 
 
 def test_a_point_without_holdup_says_why():
-    r = regmap24.classify(0.01, 1e-9, inclination=10.0, hydraulics=True)
+    r = regmap24.classify(1e200, 1.0, inclination=-10.0, hydraulics=True)
     assert str(r.regime) == "NONE"
     assert str(r.hydraulics_status) == "no_regime"
     assert str(r.hydraulics_reason) == "the point has no flow regime"
@@ -137,7 +137,7 @@ def test_the_picture_colours_the_window_along_the_quantity(tmp_path, show):
     # Annular flow at jl = 0.01: the gradient rises and the holdup falls with jg. The
     # palette runs from dark blue through green to red: the hue angle in the colour wheel
     # falls from blue (about 240) to red (0) as the quantity grows.
-    jgs = [25.0, 45.0, 85.0, 150.0, 270.0]
+    jgs = [35.0, 60.0, 110.0, 200.0, 360.0]
     r = regmap24.classify(np.array(jgs), 0.01, hydraulics=True)
     assert list(r.regime) == ["A"] * len(jgs)
     values = r.dpdx if show == "dpdx" else r.holdup
