@@ -334,9 +334,9 @@ if (FLD_OK) {
   dummy = add("regions index 1 using (sqrt($1 * $2)):(sqrt($3 * $4)):($1 / GROW_X):" . \
     "($2 * GROW_X):($3 / GROW_Y):($4 * GROW_Y) with boxxyerror fs solid 1.0 noborder " . \
     "fc rgb '#d8d8d8' notitle")
-  dummy = add("'Regmap24.fld' index 1 using (sqrt($1 * $2)):(sqrt($3 * $4)):1:2:3:4:" . \
-    "((FLD_KIND == 1 || $5 > 0) ? $5 : NaN) with boxxyerror fs solid 1.0 noborder " . \
-    "fc palette notitle")
+  # A cell left out has no x (a NaN colour would be drawn in the background's).
+  dummy = add("'Regmap24.fld' index 1 using ((FLD_KIND == 1 || $5 > 0) ? sqrt($1 * $2) : NaN):" . \
+    "(sqrt($3 * $4)):1:2:3:4:5 with boxxyerror fs solid 1.0 noborder fc palette notitle")
   dummy = add("'Regmap24.fld' index 2 using 1:2:($3 - $1):($4 - $2) with vectors nohead " . \
     "lc rgb '#101010' lw 1.6 notitle")
   if (NPLAIN > 0) {
@@ -415,6 +415,7 @@ if (PTS_OTHER > 0) {
 }
 
 if (FLD_OK) {
+  if (KEY_N == 0) { unset key }   # the unified model: no curves, no points, nothing to key
   dummy = note(((strlen(NOTE) > 0) ? "\n" : "") . fr("Couleurs : ", "Couleurs : ") . \
     (FLD_KIND == 1 ? fr("rétention du liquide\n    de la fermeture du régime.", "retention du liquide\n    de la fermeture du regime.") \
                    : fr("-dp/dx de la fermeture\n    du régime ; gris : -dp/dx <= 0\n    ou sans valeur.", \
