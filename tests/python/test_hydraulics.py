@@ -79,7 +79,9 @@ def test_hydraulics_only_when_asked_and_the_refined_set_by_default():
     refined = regmap24.classify(8.0, 0.01, hydraulics=True)
     sheet = regmap24.classify(8.0, 0.01, hydraulics=True, closures="sheet")
     explicit = regmap24.classify(8.0, 0.01, hydraulics=True, closures="refined")
-    assert refined.holdup == explicit.holdup and refined.holdup != sheet.holdup
+    assert refined.holdup == explicit.holdup
+    # The wavy interface drags the layer faster: a thinner layer, a larger gradient.
+    assert refined.holdup < 0.95 * sheet.holdup and refined.dpdx > 1.05 * sheet.dpdx
     # The classification itself does not change with the option.
     for name, part, kind, *_ in regmap24.fields():
         if part in ("common", "stratified", "unified") and kind == "number":
