@@ -15,8 +15,10 @@ def command_header(model, margins=False, hydraulics=False):
     args = [exe, "--model", model] + (["--margins"] if margins else []) + (["--hydraulics"] if hydraulics else [])
     done = subprocess.run(args, input="1,0.1\n", capture_output=True, text=True, check=True)
     header = done.stdout.splitlines()[0].split(",")
-    # Rows mode ends every row with the message of its input row, not a field of the table.
-    return header[:-1] if header[-1] == "message" else header
+    # The rows mode ends every row with the reason of a refused row, a column of the
+    # command's own, not a field of the result.
+    assert header[-1] == "message"
+    return header[:-1]
 
 
 @pytest.mark.parametrize("model", regmap24.MODELS)
@@ -85,8 +87,10 @@ def test_repr_and_dataframe():
 
 
 def test_the_status_says_why_a_point_has_no_regime():
-    r = regmap24.classify([0.01, 1e200, 1.0], [1e-9, 1.0, 0.1], inclination=10.0)
+    # Fast gas over a trickle: the layer that would balance is thinner than the thinnest
+    # level the 1976 model solves for.
+    r = regmap24.classify([100.0, 1e200, 1.0], [1e-10, 1.0, 0.1], inclination=10.0)
     assert list(r.status) == ["no_equilibrium", "no_equilibrium", "ok"]
-    u = regmap24.classify([0.01, 1e200], [1e-9, 1.0], inclination=10.0, model="barnea1987")
+    u = regmap24.classify([100.0, 1e200], [1e-10, 1.0], inclination=10.0, model="barnea1987")
     assert list(u.status) == ["ok", "overflow"]
     assert str(u.regime[1]) == "NONE" and str(u.regime[0]) != "NONE"
