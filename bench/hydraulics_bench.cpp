@@ -8,7 +8,9 @@
 // model, 1 the unified model) and the inclination in degrees (positive downward).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "library/case_on_thread.h"
@@ -85,5 +87,35 @@ void BM_ClassificationWithHydraulics(benchmark::State& state) {
       ->MinTime(1)
 BENCHMARK(BM_Classification) REGMAP_HYDRAULICS_ARGS;
 BENCHMARK(BM_ClassificationWithHydraulics) REGMAP_HYDRAULICS_ARGS;
+
+// The public batch call on one thread (Classifier::classify over a row of the grid at a
+// time) without the hydraulics, with the refined and with the sheet's closures: what a
+// user of the library pays for the option. Arguments: model, inclination, then 0 off,
+// 1 refined, 2 sheet.
+void BM_ClassifierBatch(benchmark::State& state) {
+  const Axes axes;
+  const regmap::Hydraulics option = state.range(2) == 0   ? regmap::Hydraulics::Off
+                                    : state.range(2) == 1 ? regmap::Hydraulics::Refined
+                                                          : regmap::Hydraulics::Sheet;
+  const regmap::Classifier classifier(fluids_of(state), model_of(state), option);
+  std::vector<double> jl(kN);
+  std::vector<regmap::Classification> out(kN);
+  double sum = 0;
+  for (auto _ : state) {
+    for (int j = 0; j < kN; ++j) {
+      std::fill(jl.begin(), jl.end(), axes.l[j]);
+      classifier.classify(axes.g, jl, out, 1);
+      sum += out[static_cast<std::size_t>(j)].hydraulics.dpdx;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kN * kN);
+  state.SetLabel(std::string(model_of(state) == regmap::Model::Barnea1987 ? "barnea1987 " : "td1976 ") +
+                 regmap::hydraulics_name(option));
+}
+BENCHMARK(BM_ClassifierBatch)
+    ->ArgsProduct({{0, 1}, {0}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1);
 
 }  // namespace

@@ -19,6 +19,12 @@
 #                 title) and cas_sigma (surface tension, N/m, shown for the unified model)
 #   Regmap24.pts  operating points to mark, when present: the CSV of regmap24-classify or
 #                 plain "jg,jl" rows
+#   Regmap24.fld  a quantity to colour the window by in place of the regimes, when present
+#                 (regmap24-classify --png --show holdup|dpdx): block 0 "kind low high"
+#                 (1 the liquid holdup, linear scale; 2 the pressure gradient -dp/dx in Pa/m,
+#                 logarithmic scale), block 1 the cells "jg0 jg1 jl0 jl1 value", block 2
+#                 the boundaries between regimes "jg0 jl0 jg1 jl1" (see field_file_text in
+#                 src/command/map_picture.h)
 # (regmap24-classify --png writes the same files for either model into a directory of its
 # own and runs this script there; the unified model's map has regions only)
 # and writes Regmap24.png; with a display and an interactive gnuplot terminal it also
@@ -207,6 +213,18 @@ array REG_LABEL[7] = ["", fr("stratifié\nlisse", "stratifie\nlisse"), \
                       "annulaire", fr("bulles dispersées", "bulles dispersees"), "bulles"]
 name_text(c, form) = (form == 0) ? REG_LABEL[c + 2] : REG_CODE[c + 2]
 
+# ---------------------------------------------------------------- a quantity in colour
+# Regmap24.fld, read as data: block 0 gives the kind and the scale; a kind other than 1 or
+# 2, or a scale that is not 0 < low < high (low >= 0 for the holdup), leaves the regimes.
+FLD_OK = 0
+FLD_KIND = 0
+fld_head(k, lo, hi) = (finite(k) && finite(lo) && finite(hi) && (k == 1 || k == 2) && lo < hi && \
+                       (k == 1 ? lo >= 0 : lo > 0)) ? (FLD_KIND = k, FLD_LO = lo, FLD_HI = hi, 0) : 0
+if (REG_OK && file_here('Regmap24.fld')) {
+  stats [*:*][*:*] 'Regmap24.fld' index 0 using (fld_head(valid(1) ? $1 : NaN, valid(2) ? $2 : NaN, \
+    valid(3) ? $3 : NaN)) nooutput
+  FLD_OK = FLD_KIND > 0
+}
 # ---------------------------------------------------------------- operating points
 # Regmap24.pts: the CSV of regmap24-classify (header "jg,jl,regime,...", regime SS, SW, I,
 # A, DB, B or NONE), each point marked with the sign of its regime, or plain "jg,jl" rows
@@ -254,6 +272,10 @@ if (file_here('Regmap24.pts')) {
 TITLE = UNIFIED ? fr("Carte d'écoulement, modèle unifié (Barnea 1987)", \
                      "Carte d'ecoulement, modele unifie (Barnea 1987)") \
                 : fr("Carte d'écoulement de Taitel et Dukler", "Carte d'ecoulement de Taitel et Dukler")
+if (FLD_OK) {
+  TITLE = TITLE . (FLD_KIND == 1 ? fr(" : rétention du liquide", " : retention du liquide") \
+                                 : " : gradient de pression")
+}
 set title TITLE . ((strlen(subtitle) > 0) ? "\n{/=10 " . subtitle . "}" : "") font ",14"
 set xlabel "JG vitesse superficielle du gaz (m/s)"
 set ylabel "JL vitesse superficielle du liquide (m/s)"
@@ -301,8 +323,36 @@ note(s) = (NOTE = NOTE . ((strlen(NOTE) > 0) ? "\n" : "") . s, 0)
 # A note of Regmap24.reg: '|' where the text goes on to an indented line.
 lines(s) = strstrt(s, "|") ? s[1:strstrt(s, "|") - 1] . "\n    " . lines(s[strstrt(s, "|") + 1:]) : s
 
+# The quantity in colour: a continuous scale and its key under the legend (logarithmic for
+# the gradient); the cells without a value and, for the gradient, those where it is not
+# above 0 (the pressure rising downward) in grey; the boundaries between regimes over them.
+if (FLD_OK) {
+  set palette defined (0 '#30123b', 0.15 '#4145ab', 0.3 '#4675ed', 0.45 '#1bcfd4', \
+                       0.6 '#62fc6b', 0.75 '#d2e935', 0.88 '#fe9b2d', 1 '#e8200a')
+  set cbrange [FLD_LO:FLD_HI]
+  if (FLD_KIND == 2) {
+    set logscale cb
+    set format cb "%g"
+    set cblabel "-dp/dx (Pa/m)"
+  } else {
+    set cblabel fr("rétention du liquide H_L", "retention du liquide H_L")
+  }
+  set colorbox user origin screen R_FR + 0.03, B_FR size screen 0.025, 0.38
+  dummy = add("regions index 1 using (sqrt($1 * $2)):(sqrt($3 * $4)):($1 / GROW_X):" . \
+    "($2 * GROW_X):($3 / GROW_Y):($4 * GROW_Y) with boxxyerror fs solid 1.0 noborder " . \
+    "fc rgb '#d8d8d8' notitle")
+  # A cell left out has no x (a NaN colour would be drawn in the background's).
+  dummy = add("'Regmap24.fld' index 1 using ((FLD_KIND == 1 || $5 > 0) ? sqrt($1 * $2) : NaN):" . \
+    "(sqrt($3 * $4)):1:2:3:4:5 with boxxyerror fs solid 1.0 noborder fc palette notitle")
+  dummy = add("'Regmap24.fld' index 2 using 1:2:($3 - $1):($4 - $2) with vectors nohead " . \
+    "lc rgb '#101010' lw 1.6 notitle")
+  if (NPLAIN > 0) {
+    dummy = add("regions index 2 using 1:2:($4 < 2 ? name_text($3, $4) : NaN) with labels " . \
+                "boxed center font ',11' textcolor rgb '#202020' notitle")
+  }
+}
 # The regions first, behind everything else, then their names.
-if (REG_OK) {
+if (REG_OK && !FLD_OK) {
   dummy = add(sprintf("regions index 1 using (sqrt($1 * $2)):(sqrt($3 * $4)):($1 / GROW_X):" . \
     "($2 * GROW_X):($3 / GROW_Y):($4 * GROW_Y):(REG_RGB[$5 + 2]) " . \
     "with boxxyerror fs solid 1.0 noborder fc rgb variable notitle"))
@@ -378,9 +428,17 @@ if (PTS_OTHER > 0) {
                        PTS_OTHER, PTS_OTHER > 1 ? "s" : "", PTS_OTHER > 1 ? "s" : ""))
 }
 
+if (FLD_OK) {
+  if (KEY_N == 0) { unset key }   # the unified model: no curves, no points, nothing to key
+  dummy = note(((strlen(NOTE) > 0) ? "\n" : "") . fr("Couleurs : ", "Couleurs : ") . \
+    (FLD_KIND == 1 ? fr("rétention du liquide\n    de la fermeture du régime.", "retention du liquide\n    de la fermeture du regime.") \
+                   : fr("-dp/dx de la fermeture\n    du régime ; gris : -dp/dx <= 0\n    ou sans valeur.", \
+                        "-dp/dx de la fermeture\n    du regime ; gris : -dp/dx <= 0\n    ou sans valeur.")) . \
+    fr("\nTraits noirs : limites des régimes.", "\nTraits noirs : limites des regimes."))
+}
 # The regions in the key, in the order SS, SW, I, A, DB, B, then the cells without a regime.
 NREG = 0
-if (REG_OK) {
+if (REG_OK && !FLD_OK) {
   do for [k = 1:7] {
     c = (k < 7) ? k + 1 : 1
     if (CELLS[c] > 0) {
@@ -426,6 +484,9 @@ if (REPORT) {
     labels = ""
     do for [k = 1:PTS_N] { labels = labels . ((k > 1) ? " " : "") . PL[k] }
     print "Regmap24.plt: point names: " . labels
+  }
+  if (FLD_OK) {
+    print sprintf("Regmap24.plt: field: kind %d, scale %g to %g", FLD_KIND, FLD_LO, FLD_HI)
   }
   if (REG_OK) {
     print sprintf("Regmap24.plt: regions: %d drawn from %d x %d cells, %d named (%d rectangles)", \

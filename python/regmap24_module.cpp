@@ -321,9 +321,16 @@ py::tuple classify(const py::object& jg_in, const py::object& jl_in, const py::o
                    const py::object& liquid_density, const py::object& gas_viscosity,
                    const py::object& liquid_viscosity, const py::object& diameter,
                    const py::object& inclination, int threads, const std::string& model_name,
-                   const py::object& surface_tension, bool with_margins) {
+                   const py::object& surface_tension, bool with_margins, bool with_hydraulics,
+                   const std::string& closures) {
   if (threads < 0) throw py::value_error("threads: must be 0 (one per core) or above");
   const regmap::Model model = model_of(model_name);
+  if (closures != "refined" && closures != "sheet") {
+    throw py::value_error("closures: '" + closures + "' is not a set of closures ('refined' or 'sheet')");
+  }
+  const regmap::Hydraulics hydraulics = !with_hydraulics       ? regmap::Hydraulics::Off
+                                        : closures == "sheet" ? regmap::Hydraulics::Sheet
+                                                              : regmap::Hydraulics::Refined;
   const py::module_ np = py::module_::import("numpy");
   const py::object float64 = np.attr("float64");
 
@@ -355,7 +362,7 @@ py::tuple classify(const py::object& jg_in, const py::object& jl_in, const py::o
   std::optional<regmap::Classifier> classifier;
   if (per_point.empty()) {
     try {
-      classifier.emplace(fluids, model);
+      classifier.emplace(fluids, model, hydraulics);
     } catch (const regmap::InputError& e) {
       raise_value_error(e);
     }
@@ -428,7 +435,7 @@ py::tuple classify(const py::object& jg_in, const py::object& jl_in, const py::o
         if (with_margins) regmap::margins(*classifier, chunk_jg, chunk_jl, chunk_margins, static_cast<unsigned>(threads));
       } else {
         const std::span<const regmap::Fluids> chunk_fluids(point_fluids.data() + first, count);
-        regmap::classify(chunk_fluids, model, chunk_jg, chunk_jl, chunk, static_cast<unsigned>(threads));
+        regmap::classify(chunk_fluids, model, chunk_jg, chunk_jl, chunk, static_cast<unsigned>(threads), hydraulics);
         // The first point whose fluids the model refuses ends the call with its ValueError.
         for (std::size_t k = 0; k < count && refused_at < 0; ++k) {
           if (chunk[k].status == regmap::ClassificationStatus::Refused) {
@@ -558,9 +565,9 @@ py::list plausibility_warnings(double gas_density, double liquid_density, double
 }
 
 // The names of the parts that `model` evaluates, in the order of its columns.
-py::list model_parts(const std::string& model_name) {
+py::list model_parts(const std::string& model_name, bool hydraulics) {
   py::list names;
-  for (const regmap::PartFields& part : regmap::model_parts(model_of(model_name))) names.append(part.name);
+  for (const regmap::PartFields& part : regmap::model_parts(model_of(model_name), hydraulics)) names.append(part.name);
   return names;
 }
 
@@ -659,7 +666,8 @@ PYBIND11_MODULE(_regmap24, m) {
   m.def("classify", &classify, "See regmap24.classify.", py::arg("jg"), py::arg("jl"),
         py::arg("gas_density"), py::arg("liquid_density"), py::arg("gas_viscosity"),
         py::arg("liquid_viscosity"), py::arg("diameter"), py::arg("inclination"),
-        py::arg("threads"), py::arg("model"), py::arg("surface_tension"), py::arg("margins"));
+        py::arg("threads"), py::arg("model"), py::arg("surface_tension"), py::arg("margins"),
+        py::arg("hydraulics"), py::arg("closures"));
   m.def("fields", &field_table,
         "The library's field table: (name, part, kind, column, doc) for every field.");
   m.def("region_map", &region_map, "The region map of a case, as data for plot_map.",
@@ -673,6 +681,6 @@ PYBIND11_MODULE(_regmap24, m) {
         py::arg("gas_density"), py::arg("liquid_density"), py::arg("gas_viscosity"),
         py::arg("liquid_viscosity"), py::arg("diameter"), py::arg("inclination"),
         py::arg("surface_tension"));
-  m.def("model_parts", &model_parts, py::arg("model"),
+  m.def("model_parts", &model_parts, py::arg("model"), py::arg("hydraulics") = false,
         "The parts that the model evaluates, in the order of the command's columns.");
 }

@@ -162,6 +162,19 @@ TEST(NoAllocation, ClassifierAllocatesNothing) {
     margins(classifier, jg, jl, margin_out, 1);
     margins(own, model, jg, jl, margin_out, 1);
     EXPECT_EQ(allocations.load() - before_margins, 0) << static_cast<int>(model);
+
+    // With the hydraulics, both closure sets: the classifier's point and batch calls and
+    // the batch of points with fluids of their own.
+    for (const Hydraulics hydraulics : {Hydraulics::Refined, Hydraulics::Sheet}) {
+      const Classifier with(fluids, model, hydraulics);
+      with.classify(jg, jl, out, 1);
+      classify(own, model, jg, jl, out, 1, hydraulics);
+      const long before_hydraulics = allocations.load();
+      for (int i = 0; i < 64; ++i) out[i] = with.classify(jg[i], jl[i]);
+      with.classify(jg, jl, out, 1);
+      classify(own, model, jg, jl, out, 1, hydraulics);
+      EXPECT_EQ(allocations.load() - before_hydraulics, 0) << static_cast<int>(model);
+    }
   }
 }
 

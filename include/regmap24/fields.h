@@ -130,9 +130,40 @@ inline constexpr Field kUnifiedFields[] = {
               "bubble flow above it (upward), m/s"),
 };
 
+// The holdup and the pressure gradient (asked for with a Hydraulics option), after the
+// model's own parts. Their names differ from the other parts': the level and the film
+// holdup of the closures may differ from the classification's (the refined closures).
+inline constexpr Field kHydraulicsFields[] = {
+    text("hydraulics_status", 19, [](const C& c) { return hydraulics_status_name(c.hydraulics.status); },
+         "ok where the point has a holdup; else why not: no_regime, no_level, slug_bubble_still, "
+         "slug_body_gas_still, slug_holdup_outside, film_zone_no_root, not_finite; not_asked without "
+         "the hydraulics"),
+    text("closure", 16, [](const C& c) { return holdup_closure_name(c.hydraulics.closure); },
+         "the closure that gave the holdup: stratified, annular, dispersed_bubble, bubble, slug_unit, "
+         "slug_body; none without a holdup"),
+    number<C>("holdup", [](const C& c) { return c.hydraulics.holdup; }, "liquid holdup H_L, liquid volume fraction"),
+    number<C>("dpdx", [](const C& c) { return c.hydraulics.dpdx; },
+              "pressure gradient -dp/dx, Pa/m, positive where the pressure falls along the flow"),
+    number<C>("dpdx_friction", [](const C& c) { return c.hydraulics.dpdx_friction; },
+              "friction part of -dp/dx, Pa/m"),
+    number<C>("dpdx_gravity", [](const C& c) { return c.hydraulics.dpdx_gravity; },
+              "gravity part of -dp/dx, rho_s g sin theta (theta upward), Pa/m"),
+    number<C>("closure_hl_over_d", [](const C& c) { return c.hydraulics.hl_over_d; },
+              "level h_L/D of the stratified closure's layer"),
+    number<C>("closure_film_H", [](const C& c) { return c.hydraulics.film_H; }, "holdup of the annular film"),
+    number<C>("H_LS", [](const C& c) { return c.hydraulics.H_LS; }, "holdup of the slug body"),
+    number<C>("v_TB", [](const C& c) { return c.hydraulics.v_TB; },
+              "translational velocity of the elongated bubble, m/s"),
+    number<C>("beta", [](const C& c) { return c.hydraulics.beta; }, "slug fraction L_S/L_U of the slug unit"),
+    number<C>("H_LF", [](const C& c) { return c.hydraulics.H_LF; }, "holdup of the film zone of the slug unit"),
+    text("hydraulics_reason", 88, [](const C& c) { return hydraulics_status_reason(c.hydraulics.status); },
+         "why the point has no holdup, in English; '' where it has one", false),
+};
+
 }  // namespace field_rows
 
 using field_rows::kCommonFields;
+using field_rows::kHydraulicsFields;
 using field_rows::kStratifiedFields;
 using field_rows::kUnifiedFields;
 
@@ -147,14 +178,22 @@ inline constexpr PartFields kParts[] = {
     {"common", kCommonFields},
     {"stratified", kStratifiedFields},
     {"unified", kUnifiedFields},
+    {"hydraulics", kHydraulicsFields},
 };
 
-// The parts that a model evaluates, whose columns the command writes for it.
+// The parts that a model evaluates, whose columns the command writes for it; with the
+// hydraulics, their part last.
 inline constexpr PartFields kTaitelDukler1976Parts[] = {kParts[0], kParts[1]};
 inline constexpr PartFields kBarnea1987Parts[] = {kParts[0], kParts[1], kParts[2]};
+inline constexpr PartFields kTaitelDukler1976HydraulicsParts[] = {kParts[0], kParts[1], kParts[3]};
+inline constexpr PartFields kBarnea1987HydraulicsParts[] = {kParts[0], kParts[1], kParts[2], kParts[3]};
 
-constexpr std::span<const PartFields> model_parts(Model model) {
-  if (model == Model::Barnea1987) return kBarnea1987Parts;
+constexpr std::span<const PartFields> model_parts(Model model, bool hydraulics = false) {
+  if (model == Model::Barnea1987) {
+    if (hydraulics) return kBarnea1987HydraulicsParts;
+    return kBarnea1987Parts;
+  }
+  if (hydraulics) return kTaitelDukler1976HydraulicsParts;
   return kTaitelDukler1976Parts;
 }
 

@@ -244,6 +244,84 @@ struct UnifiedPart {
   double bubble_jl_limit = kNaN;  // 3 jg - 1.15 [g delta_rho sigma / rho_L^2]^1/4 sin theta, m/s
 };
 
+// ---- the holdup and the pressure gradient (asked for with a Hydraulics option)
+//
+// Where asked, a classification also gives the liquid holdup and the pressure gradient of
+// its point from the closure of the regime it found (either model):
+//   SS, SW           the stratified layer at its equilibrium level (Taitel & Dukler 1976);
+//                    annular by the unified model's downward criterion 2a keeps that layer
+//   A                the annular film equation and its gas core (Barnea 1986)
+//   DB               homogeneous no-slip flow
+//   B                bubbles slipping at U_0 sin theta, U_0 = 1.53 [g delta_rho sigma /
+//                    rho_L^2]^1/4 (Taitel, Barnea & Dukler 1980)
+//   I                the slug unit of Taitel & Barnea (1990): slug body (holdup of
+//                    Gregory, Nicholson & Aziz 1978) and film zone
+// -dp/dx is positive where the pressure falls along the flow, and is split into the weight
+// of the mixture rho_s g sin theta (theta upward) and the rest, the friction. Acceleration
+// is neglected (fully developed flow), the pipe is smooth.
+enum class Hydraulics {
+  Off,      // classification alone: the hydraulics part stays NaN (status NotAsked)
+  Refined,  // the closures above, the stratified layer above the wave transition with the
+            // wavy interface of Andritsos & Hanratty (1987) and its level solved again
+  Sheet,    // the closures above as listed, the stratified interface smooth (Taitel & Dukler)
+};
+
+// "off", "refined", "sheet".
+const char* hydraulics_name(Hydraulics hydraulics) noexcept;
+
+// Why a point has a holdup or not.
+enum class HydraulicsStatus {
+  Ok,
+  NoRegime,           // the point has no regime (or its input was refused)
+  NoLevel,            // a stratified closure without the equilibrium level
+  SlugBubbleStill,    // slug unit without a solution: the elongated bubble does not move forward
+  SlugBodyGasStill,   // slug unit without a solution: the slug body's bubbles do not move forward
+  SlugHoldupOutside,  // slug unit without a solution: the unit's holdup falls outside (0, 1]
+  FilmZoneNoRoot,     // slug unit without a solution: the film zone's balance has no root
+  NotFinite,          // a quantity of the closure is not a finite number (extreme input)
+  NotAsked,           // the classification was made with Hydraulics::Off
+};
+
+// "ok", "no_regime", "no_level", "slug_bubble_still", "slug_body_gas_still",
+// "slug_holdup_outside", "film_zone_no_root", "not_finite", "not_asked".
+const char* hydraulics_status_name(HydraulicsStatus status) noexcept;
+// A sentence in English saying why there is no holdup; "" for Ok.
+const char* hydraulics_status_reason(HydraulicsStatus status) noexcept;
+
+// The closure that gave the numbers.
+enum class HoldupClosure {
+  None,
+  Stratified,       // the stratified layer (SS, SW; annular by the downward criterion 2a)
+  Annular,          // the film equation and the gas core
+  DispersedBubble,  // homogeneous, no slip
+  Bubble,           // bubbles slipping at U_0 sin theta
+  SlugUnit,         // slug body and film zone
+  SlugBody,         // a slug unit without a film zone (little gas): all slug body
+};
+
+// "none", "stratified", "annular", "dispersed_bubble", "bubble", "slug_unit", "slug_body".
+const char* holdup_closure_name(HoldupClosure closure) noexcept;
+
+// The holdup and the pressure gradient of the point; NaN where not evaluated (not asked,
+// no regime, a closure without a solution, or a quantity that its closure does not have).
+struct HydraulicsPart {
+  static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  HydraulicsStatus status = HydraulicsStatus::NotAsked;
+  HoldupClosure closure = HoldupClosure::None;
+  double holdup = kNaN;         // H_L, liquid volume fraction
+  double dpdx = kNaN;           // -dp/dx, Pa/m, positive where the pressure falls
+  double dpdx_friction = kNaN;  // -dp/dx less its gravity part, Pa/m
+  double dpdx_gravity = kNaN;   // rho_s g sin theta, theta upward, Pa/m
+  // The closure's own quantities:
+  double hl_over_d = kNaN;  // level h_L/D of the stratified layer (with Refined above the
+                            // wave transition, the level of the wavy interface)
+  double film_H = kNaN;     // holdup of the annular film
+  double H_LS = kNaN;       // holdup of the slug body
+  double v_TB = kNaN;       // translational velocity of the elongated bubble, m/s
+  double beta = kNaN;       // slug fraction L_S/L_U
+  double H_LF = kNaN;       // holdup of the film zone
+};
+
 // The decisions of the 1976 model are those of the map, in its order: not stratified
 // above the Kelvin-Helmholtz limit (transition A); then intermittent where the liquid fills
 // more than half the pipe (hl_over_d > 1/2, transition B), else annular; intermittent is
@@ -290,25 +368,30 @@ struct Classification {
   // ---- the parts of the quantities
   StratifiedPart stratified;
   UnifiedPart unified;
+  HydraulicsPart hydraulics;  // status NotAsked unless the call asked for it
 };
 
 // Every entry point of the classification takes its arguments in one order: the case (the
 // fluids, or a Classifier that holds them), the model, the points (jg, jl), then where
-// batch calls put their results, then the threads.
+// batch calls put their results, then the threads, then the Hydraulics option (Off by
+// default: a plain classification pays nothing for the hydraulics). A Hydraulics value
+// that is not one of the enumeration throws InputError naming "hydraulics".
 
 // Classifies the operating point (jg, jl) (superficial velocities, m/s, both finite and
 // above 0; otherwise InputError, as for fluids that the menus refuse, a surface tension
 // that is not a finite number above 0, an inclination of +-90 degrees for the 1976 model,
 // or a model that does not exist).
 // Allocates nothing unless it throws.
-Classification classify(const Fluids& fluids, Model model, double jg, double jl);
+Classification classify(const Fluids& fluids, Model model, double jg, double jl,
+                        Hydraulics hydraulics = Hydraulics::Off);
 
 // The classification of many points of one case with one model. Built once from the
 // fluids (checked here for the model: InputError as for classify above); then classify
 // may be called from any number of threads at once.
 class Classifier {
  public:
-  Classifier(const Fluids& fluids, Model model);
+  // `hydraulics` holds for every point the classifier classifies.
+  Classifier(const Fluids& fluids, Model model, Hydraulics hydraulics = Hydraulics::Off);
 
   // One point. A velocity that is not finite or not above 0 gives status Refused with
   // refused_field "jg" or "jl"; nothing throws. Allocates nothing.
@@ -324,10 +407,12 @@ class Classifier {
 
   const Fluids& fluids() const noexcept { return fluids_; }
   Model model() const noexcept { return model_; }
+  Hydraulics hydraulics() const noexcept { return hydraulics_; }
 
  private:
   Fluids fluids_;
   Model model_;
+  Hydraulics hydraulics_;
 };
 
 // Points of several cases at once: out[i] classifies (jg[i], jl[i]) for fluids[i] with
@@ -337,7 +422,8 @@ class Classifier {
 // (the first refused one) in refused_field; nothing throws for the values of a point. The
 // four spans have one length (otherwise std::invalid_argument before any work).
 void classify(std::span<const Fluids> fluids, Model model, std::span<const double> jg,
-              std::span<const double> jl, std::span<Classification> out, unsigned threads = 0);
+              std::span<const double> jl, std::span<Classification> out, unsigned threads = 0,
+              Hydraulics hydraulics = Hydraulics::Off);
 
 // ---------------------------------------------------------------- margins
 

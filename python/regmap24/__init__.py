@@ -88,18 +88,20 @@ def fields():
     """The library's field table: a list of (name, part, kind, column, doc), every quantity
     of every part of a classification in the order of the parts, then the margins.
 
-    ``part`` is 'common', 'stratified' (the 1976 model), 'unified' (Barnea 1987) or
+    ``part`` is 'common', 'stratified' (the 1976 model), 'unified' (Barnea 1987),
+    'hydraulics' (the holdup and the pressure gradient, with ``hydraulics=True``) or
     'margins'; ``kind`` 'number', 'text', 'flag' or 'count'; ``column`` is True for the
     quantities that regmap24-classify writes as CSV columns.
     """
     return list(_FIELDS)
 
 
-def columns(model="td1976", margins=False):
+def columns(model="td1976", margins=False, hydraulics=False):
     """The CSV columns of regmap24-classify for ``model``, in its order (jg, jl, then the
-    columns of the parts the model evaluates; the margins last with ``margins=True``), which
-    are also the first fields of ``Classification.as_dict()``."""
-    parts = _regmap24.model_parts(model)
+    columns of the parts the model evaluates, those of the hydraulics after them with
+    ``hydraulics=True`` as --hydraulics writes them; the margins last with ``margins=True``),
+    which are also the first fields of ``Classification.as_dict()``."""
+    parts = _regmap24.model_parts(model, hydraulics)
     names = ["jg", "jl"]
     names += [name for name, part, _kind, column, _doc in _FIELDS if column and part in parts]
     if margins:
@@ -115,12 +117,13 @@ class Classification:
     evaluate are NaN ('' or 'none' for texts). The margins are None unless asked for.
     """
 
-    __slots__ = ("_values", "_scalar", "model")
+    __slots__ = ("_values", "_scalar", "model", "hydraulics")
 
-    def __init__(self, values, scalar, model):
+    def __init__(self, values, scalar, model, hydraulics=False):
         self._values = values
         self._scalar = scalar
         self.model = model  #: the model that classified the points: 'td1976' or 'barnea1987'
+        self.hydraulics = hydraulics  #: whether the holdup and the gradient were asked for
 
     @property
     def shape(self):
@@ -131,13 +134,14 @@ class Classification:
     @property
     def columns(self):
         """The names of regmap24-classify's columns for this result, in its order."""
-        return columns(self.model, margins=self._values.get("jl_up") is not None)
+        return columns(self.model, margins=self._values.get("jl_up") is not None,
+                       hydraulics=self.hydraulics)
 
     def as_dict(self):
         """dict of every field: the command's columns first, in its order, then the other
         quantities of the table, the margins last when they were asked for; e.g. for
         pandas.DataFrame(r.as_dict()) on 1-d input."""
-        names = columns(self.model)
+        names = columns(self.model, hydraulics=self.hydraulics)
         names += [name for name in self._values if name not in names and name not in _MARGINS]
         names += [name for name in _MARGINS if name in self._values]
         return {name: self._values[name] for name in names}
@@ -190,14 +194,14 @@ def trace(*, gas_density=1.2, liquid_density=1000.0, gas_viscosity=1.812e-5,
 
 def classify(jg, jl, *, gas_density=1.2, liquid_density=1000.0, gas_viscosity=1.812e-5,
              liquid_viscosity=1e-3, diameter=0.05, inclination=0.0, threads=0, model="td1976",
-             surface_tension=0.072, margins=False):
+             surface_tension=0.072, margins=False, hydraulics=False, closures="refined"):
     values, scalar = _regmap24.classify(
         jg, jl, gas_density, liquid_density, gas_viscosity, liquid_viscosity, diameter,
-        inclination, threads, model, surface_tension, margins)
+        inclination, threads, model, surface_tension, margins, bool(hydraulics), closures)
     _warn_implausible(2, gas_density=gas_density, liquid_density=liquid_density,
                       gas_viscosity=gas_viscosity, liquid_viscosity=liquid_viscosity,
                       diameter=diameter, inclination=inclination, surface_tension=surface_tension)
-    return Classification(values, scalar, model)
+    return Classification(values, scalar, model, bool(hydraulics))
 
 
 def plot_map(*, model="td1976", ax=None, points=None, labels=None, **case):
@@ -365,6 +369,21 @@ margins : bool
     point beyond has no regime), and ``jl_up_at`` ... ``jg_down_at``, the velocity at the
     boundary (the point's velocity times the factor, m/s): "jl x0.954 gives SW at
     jl_down_at". None unless asked for.
+hydraulics : bool
+    Also give the liquid holdup and the pressure gradient of each point from the closure of
+    its regime (the hydraulics part of the table, NaN and 'not_asked' otherwise):
+    ``holdup`` (liquid volume fraction), ``dpdx`` (-dp/dx, Pa/m, positive where the
+    pressure falls along the flow), ``dpdx_friction``, ``dpdx_gravity`` (rho_s g sin theta),
+    ``closure`` (stratified, annular, dispersed_bubble, bubble, slug_unit, slug_body),
+    ``hydraulics_status`` ('ok', or why the point has no holdup: 'no_regime', or a slug
+    unit without a solution such as 'film_zone_no_root') with ``hydraulics_reason``, and the
+    closure's quantities ``closure_hl_over_d``, ``closure_film_H``, ``H_LS``, ``v_TB``
+    (m/s), ``beta``, ``H_LF`` (NaN where its closure has none). Acceleration neglected,
+    smooth pipe.
+closures : str
+    'refined' (the default: the stratified layer's interface wavy above the wave
+    transition, after Andritsos & Hanratty 1987, which scores better on measured data) or
+    'sheet' (smooth interface); used with ``hydraulics=True``.
 
 Returns
 -------
@@ -400,7 +419,7 @@ Raises
 ValueError
     A velocity that is not finite or not above 0 (named with its index), shapes that do
     not broadcast, fluids that the program's menus refuse (+-90 degrees only for
-    'td1976'), a surface tension that is not above 0, or an unknown model. A refused value
+    'td1976'), a surface tension that is not above 0, an unknown model or set of closures. A refused value
     of a fluid array is named with the argument and the index of the first such point.
 TypeError
     A fluid argument that is not a number or an array of numbers.

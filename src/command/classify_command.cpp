@@ -84,8 +84,9 @@ int classify_grid(const Classifier& classifier, const Window& w, double density,
     return kBadInput;
   }
   const Model model = classifier.model();
+  const bool hydraulics = classifier.hydraulics() != Hydraulics::Off;
   if (csv) {
-    out.put(csv_header(model));
+    out.put(csv_header(model, hydraulics));
   } else if (model == Model::Barnea1987) {
     out.put(std::string_view("# jg jl code (0 SS, 1 SW, 2 I, 3 A, 4 DB, 5 B, -1 no value); unified model (Barnea 1987); JL rows, JG rising\n"));
   } else {
@@ -100,7 +101,7 @@ int classify_grid(const Classifier& classifier, const Window& w, double density,
     classifier.classify(jg, jl, result, threads);
     for (std::size_t i = 0; i < columns; ++i) {
       if (csv) {
-        write_csv_row(out, jg[i], jl[i], result[i], model);
+        write_csv_row(out, jg[i], jl[i], result[i], model, hydraulics);
       } else {
         out.put(jg[i]);
         out.put(' ');
@@ -246,6 +247,27 @@ int run_classify_command(int argc, char** argv) {
       "--margins", with_margins,
       "Rows mode: add jl_up,jl_down,jg_up,jg_down, the factors on jl or jg (the other held) that reach the "
       "nearest other regime within three decades; empty where none (about a millisecond per point)");
+  bool with_hydraulics = false;
+  CLI::Option* o_hydraulics = app.add_flag(
+      "--hydraulics", with_hydraulics,
+      "Add the liquid holdup and the pressure gradient of each point from the closure of its regime: "
+      "hydraulics_status,closure,holdup,dpdx,dpdx_friction,dpdx_gravity (-dp/dx, Pa/m) and the closure's "
+      "quantities closure_hl_over_d,closure_film_H,H_LS,v_TB,beta,H_LF (empty where none); rows mode, "
+      "or grid mode with --csv");
+  std::string closures_name = "refined";
+  CLI::Option* o_closures =
+      app.add_option("--closures", closures_name,
+                     "With --hydraulics or --show: refined (the stratified layer's interface wavy above the "
+                     "wave transition, Andritsos & Hanratty 1987) or sheet (smooth)")
+          ->type_name("NAME")
+          ->capture_default_str();
+  std::string show = "regimes";
+  CLI::Option* o_show = app.add_option(
+      "--show", show,
+      "With --png: colour the window by regimes, holdup (the liquid holdup) or dpdx (the pressure "
+      "gradient, logarithmic scale), the transitions drawn over it")
+      ->type_name("WHAT")
+      ->capture_default_str();
   std::string png_path, points_path;
   CLI::Option* o_png = app.add_option(
       "--png", png_path, "Grid mode: draw the map (regions, names, curves of the 1976 model) into the PNG FILE with gnuplot, in place of the grid lines");
@@ -320,6 +342,28 @@ int run_classify_command(int argc, char** argv) {
     error_line("--model: unknown model '" + model_name + "' (td1976 or barnea1987)");
     return kBadInput;
   }
+  Hydraulics hydraulics = Hydraulics::Off;
+  if (closures_name != "refined" && closures_name != "sheet") {
+    error_line("--closures: unknown set of closures '" + closures_name + "' (refined or sheet)");
+    return kBadInput;
+  }
+  if (show != "regimes" && show != "holdup" && show != "dpdx") {
+    error_line("--show: unknown quantity '" + show + "' (regimes, holdup or dpdx)");
+    return kBadInput;
+  }
+  if (o_closures->count() > 0 && o_hydraulics->count() == 0 && show == "regimes") {
+    error_line("--closures chooses the closures of --hydraulics or --show holdup|dpdx");
+    return kBadInput;
+  }
+  if (with_hydraulics) hydraulics = closures_name == "sheet" ? Hydraulics::Sheet : Hydraulics::Refined;
+  if (o_show->count() > 0 && o_png->count() == 0) {
+    error_line("--show colours the picture of --png");
+    return kBadInput;
+  }
+  if (grid && with_hydraulics && o_csv->count() == 0) {
+    error_line("--hydraulics in grid mode writes the CSV of --csv (or colour a picture with --png --show)");
+    return kBadInput;
+  }
   // The options of one mode are refused in the other, rather than silently ignored.
   if (grid) {
     if (o_file->count() > 0) {
@@ -377,7 +421,7 @@ int run_classify_command(int argc, char** argv) {
     // under the option the user wrote.
     std::unique_ptr<Classifier> made;
     try {
-      made = std::make_unique<Classifier>(fluids, model);
+      made = std::make_unique<Classifier>(fluids, model, hydraulics);
     } catch (const InputError& e) {
       for (const InputError::Refusal& r : e.refusals()) {
         error_line(named_refusal(r, quantities, case_opt->count() > 0 ? case_path : ""));
@@ -406,7 +450,10 @@ int run_classify_command(int argc, char** argv) {
       if (o_jl_min->count() > 0) w.jl_min = window.jl_min;
       if (o_jl_max->count() > 0) w.jl_max = window.jl_max;
       if (o_png->count() > 0) {
-        return draw_map_picture(PictureRequest{fluids, w, classifier.model(), png_path, points_path, plot_script});
+        const Shown shown = show == "holdup" ? Shown::Holdup : show == "dpdx" ? Shown::Dpdx : Shown::Regimes;
+        return draw_map_picture(PictureRequest{fluids, w, classifier.model(), shown,
+                                               closures_name == "sheet" ? Hydraulics::Sheet : Hydraulics::Refined,
+                                               png_path, points_path, plot_script});
       }
       if (!(density > 0)) {
         error_line("--points-per-decade: must be above 0");

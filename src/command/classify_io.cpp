@@ -482,10 +482,10 @@ void OutputBuffer::flush() {
   used_ = 0;
 }
 
-std::string csv_header(Model model) {
+std::string csv_header(Model model, bool hydraulics) {
   std::string header;
   for (const char* name : kPointColumns) header += std::string(header.empty() ? "" : ",") + name;
-  for (const PartFields& part : model_parts(model)) {
+  for (const PartFields& part : model_parts(model, hydraulics)) {
     for (const Field& f : part.fields) {
       if (f.column) header += std::string(",") + f.name;
     }

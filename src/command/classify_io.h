@@ -205,8 +205,9 @@ class OutputBuffer {
 // the model evaluates, from the library's field table (regmap24/fields.h). The unified model
 // (Barnea 1987) adds the columns of its own part after those of the 1976 model, which hold
 // its stratified step (empty in a vertical pipe and where the layer has no equilibrium).
+// With the hydraulics (--hydraulics) the columns of their part come last.
 // The header line of `model`, with its line feed.
-std::string csv_header(Model model);
+std::string csv_header(Model model, bool hydraulics = false);
 
 // A number, or nothing where it has none: NaN (not evaluated) and +-infinity (d_CB in a
 // vertical pipe) are never written as numbers.
@@ -218,14 +219,15 @@ void put_number(Out& out, double v) {
 // The classification columns of a row, without the line feed. A point without a regime
 // has its code NONE and every column after it empty.
 template <class Out>
-void write_csv_fields(Out& out, double jg, double jl, const Classification& c, Model model) {
+void write_csv_fields(Out& out, double jg, double jl, const Classification& c, Model model,
+                      bool hydraulics = false) {
   // The velocities of a row refused before they were read are not numbers: empty.
   put_number(out, jg);
   out.put(',');
   put_number(out, jl);
   const bool none = c.regime == Regime::None;
   bool first = true;  // the regime, the first column of the parts
-  for (const PartFields& part : model_parts(model)) {
+  for (const PartFields& part : model_parts(model, hydraulics)) {
     for (const Field& f : part.fields) {
       if (!f.column) continue;
       out.put(',');
@@ -241,8 +243,9 @@ void write_csv_fields(Out& out, double jg, double jl, const Classification& c, M
 }
 
 template <class Out>
-void write_csv_row(Out& out, double jg, double jl, const Classification& c, Model model) {
-  write_csv_fields(out, jg, jl, c, model);
+void write_csv_row(Out& out, double jg, double jl, const Classification& c, Model model,
+                   bool hydraulics = false) {
+  write_csv_fields(out, jg, jl, c, model, hydraulics);
   out.put('\n');
 }
 

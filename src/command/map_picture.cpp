@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -369,6 +370,111 @@ std::string picture_curve_text(const Map& map) {
   return text;
 }
 
+std::string field_file_text(const RegionMap& regions, const Classifier& classifier, Shown shown) {
+  const Window& w = regions.window;
+  const double gx0 = std::log10(w.jg_min), gx1 = std::log10(w.jg_max);
+  const double gy0 = std::log10(w.jl_min), gy1 = std::log10(w.jl_max);
+  const auto edge = [](double lo, double hi, int k, int n) {
+    return std::pow(10.0, lo + (hi - lo) * static_cast<double>(k) / static_cast<double>(n));
+  };
+  // The points at the centres of the cells (in log space), classified in one batch.
+  std::vector<double> jg, jl;
+  jg.reserve(static_cast<std::size_t>(kFieldColumns) * kFieldRows);
+  jl.reserve(jg.capacity());
+  for (int j = 0; j < kFieldRows; ++j) {
+    for (int i = 0; i < kFieldColumns; ++i) {
+      jg.push_back(std::pow(10.0, gx0 + (gx1 - gx0) * (i + 0.5) / kFieldColumns));
+      jl.push_back(std::pow(10.0, gy0 + (gy1 - gy0) * (j + 0.5) / kFieldRows));
+    }
+  }
+  std::vector<Classification> out(jg.size());
+  classifier.classify(jg, jl, out, 0);
+  std::vector<double> value(out.size());
+  double low = HUGE_VAL, high = -HUGE_VAL;
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    value[k] = shown == Shown::Holdup ? out[k].hydraulics.holdup : out[k].hydraulics.dpdx;
+    if (std::isfinite(value[k]) && value[k] > 0) {
+      low = std::min(low, value[k]);
+      high = std::max(high, value[k]);
+    }
+  }
+  std::string text;
+  if (shown == Shown::Holdup) {
+    text += "1 0 1\r\n";
+  } else {
+    // The gradient's scale from decade to decade around the positive values.
+    if (!(low <= high)) low = high = 1;
+    text += "2 ";
+    put(text, std::pow(10.0, std::floor(std::log10(low))));
+    text += ' ';
+    put(text, std::pow(10.0, std::ceil(std::log10(high)) + (std::floor(std::log10(low)) ==
+                                                             std::ceil(std::log10(high)) ? 1 : 0)));
+    text += "\r\n";
+  }
+  text += "\r\n\r\n";
+  bool any = false;
+  for (int j = 0; j < kFieldRows; ++j) {
+    for (int i = 0; i < kFieldColumns; ++i) {
+      const double v = value[static_cast<std::size_t>(j) * kFieldColumns + i];
+      if (!std::isfinite(v)) continue;
+      any = true;
+      put(text, edge(gx0, gx1, i, kFieldColumns));
+      text += ' ';
+      put(text, edge(gx0, gx1, i + 1, kFieldColumns));
+      text += ' ';
+      put(text, edge(gy0, gy1, j, kFieldRows));
+      text += ' ';
+      put(text, edge(gy0, gy1, j + 1, kFieldRows));
+      text += ' ';
+      put(text, v);
+      text += "\r\n";
+    }
+  }
+  if (!any) text += "? ? ? ? ?\r\n";  // an empty block would end the file early
+  text += "\r\n\r\n";
+  // The boundaries: the edges between fine cells of different codes, runs along one edge
+  // line joined into one segment.
+  const auto segment = [&](double x0, double y0, double x1, double y1) {
+    put(text, std::pow(10.0, x0));
+    text += ' ';
+    put(text, std::pow(10.0, y0));
+    text += ' ';
+    put(text, std::pow(10.0, x1));
+    text += ' ';
+    put(text, std::pow(10.0, y1));
+    text += "\r\n";
+  };
+  bool boundary = false;
+  for (int i = 0; i + 1 < regions.columns; ++i) {  // vertical edges right of column i
+    for (int j = 0; j < regions.rows;) {
+      if (regions.at(i, j) == regions.at(i + 1, j)) {
+        ++j;
+        continue;
+      }
+      int end = j;
+      while (end < regions.rows && regions.at(i, end) != regions.at(i + 1, end)) ++end;
+      segment(regions.x_edge(i + 1), regions.y_edge(j), regions.x_edge(i + 1), regions.y_edge(end));
+      boundary = true;
+      j = end;
+    }
+  }
+  for (int j = 0; j + 1 < regions.rows; ++j) {  // horizontal edges above row j
+    for (int i = 0; i < regions.columns;) {
+      if (regions.at(i, j) == regions.at(i, j + 1)) {
+        ++i;
+        continue;
+      }
+      int end = i;
+      while (end < regions.columns && regions.at(end, j) != regions.at(end, j + 1)) ++end;
+      segment(regions.x_edge(i), regions.y_edge(j + 1), regions.x_edge(end), regions.y_edge(j + 1));
+      boundary = true;
+      i = end;
+    }
+  }
+  if (!boundary) text += "? ? ? ?\r\n";
+  return text;
+}
+
 int draw_map_picture(const PictureRequest& request) {
   const std::string& target = request.png_path;
   if (target.empty() || target.back() == '/' || std::filesystem::is_directory(target)) {
@@ -427,6 +533,10 @@ int draw_map_picture(const PictureRequest& request) {
   const RegionMap regions = region_map(request.fluids, request.window, request.model);
   std::string curves;
   if (request.model == Model::TaitelDukler1976) curves = picture_curve_text(trace(request.fluids, request.window));
+  std::string field;
+  if (request.shown != Shown::Regimes) {
+    field = field_file_text(regions, Classifier(request.fluids, request.model, request.closures), request.shown);
+  }
 
   TemporaryDirectory dir;
   if (dir.path().empty()) {
@@ -443,6 +553,7 @@ int draw_map_picture(const PictureRequest& request) {
       {"Regmap24.cas", case_file_text(request.fluids, request.model)},
       {"Regmap24.out", curves},
       {"Regmap24.pts", points},
+      {"Regmap24.fld", field},
   };
   for (const Input& input : inputs) {
     if (input.bytes.empty()) continue;  // no curves (unified model), no points

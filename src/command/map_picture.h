@@ -10,14 +10,20 @@
 
 #include <string>
 
+#include "regmap24/region_map.h"
 #include "regmap24/regmap24.h"
 
 namespace regmap {
+
+// What the colours of the window show: the regimes, or a quantity of the hydraulics.
+enum class Shown { Regimes, Holdup, Dpdx };
 
 struct PictureRequest {
   Fluids fluids;
   Window window;
   Model model = Model::TaitelDukler1976;
+  Shown shown = Shown::Regimes;
+  Hydraulics closures = Hydraulics::Refined;  // the closures of Holdup and Dpdx
   std::string png_path;     // where the picture goes
   std::string points_path;  // operating points to mark (Regmap24.pts); empty: none
   std::string plot_script;  // the plot script to run; empty: the one that came with the program
@@ -41,6 +47,20 @@ int draw_map_picture(const PictureRequest& request);
 // point, as the program's curve file has, so that the points on no transition that the
 // file of regions lists by their lines are those the script leaves out.
 std::string picture_curve_text(const Map& map);
+
+// Regmap24.fld, the file of a picture that shows a quantity of the hydraulics (Holdup or
+// Dpdx) in place of the regimes: three blocks of data, two empty lines between them.
+//   0: "kind low high": kind 1 the holdup (a linear scale), 2 the pressure gradient -dp/dx
+//      (Pa/m, a logarithmic scale); low and high the ends of the colour scale
+//   1: the cells of a logarithmic grid of kFieldColumns x kFieldRows over the window,
+//      "jg_low jg_high jl_low jl_high value", one line a cell with a value (cells whose
+//      point has no holdup are left out); a gradient not above 0 (downward flow where the
+//      weight of the liquid outdoes the friction) is written as it is
+//   2: the boundaries between regions of the region map, "jg0 jl0 jg1 jl1" segments
+// `classifier` classifies with the hydraulics asked for.
+inline constexpr int kFieldColumns = 200;
+inline constexpr int kFieldRows = 160;
+std::string field_file_text(const RegionMap& regions, const Classifier& classifier, Shown shown);
 
 // The points of a --points CSV that belong on the map of `fluids` under `model`: the rows
 // whose per-row columns (gas_density, liquid_density, gas_viscosity, liquid_viscosity,

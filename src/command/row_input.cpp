@@ -205,7 +205,8 @@ bool classify_rows(const Classifier& classifier, RowInput& in, OutputBuffer& out
   if (!in.start()) return false;
   const RowLayout& layout = in.layout();
   const bool per_row = layout.has_fluids();
-  const std::string header = csv_header(classifier.model());
+  const bool hydraulics = classifier.hydraulics() != Hydraulics::Off;
+  const std::string header = csv_header(classifier.model(), hydraulics);
   out.put(std::string_view(header).substr(0, header.size() - 1));
   for (int k = 0; k < layout.count; ++k) {
     if (layout.columns[k] == Column::Jg || layout.columns[k] == Column::Jl) continue;
@@ -245,7 +246,8 @@ bool classify_rows(const Classifier& classifier, RowInput& in, OutputBuffer& out
     const std::span<const double> jg(chunk->jg, points), jl(chunk->jl, points);
     const std::span<const Fluids> fluids(chunk->fluids, points);
     if (per_row) {
-      classify(fluids, classifier.model(), jg, jl, std::span<Classification>(chunk->result, points), threads);
+      classify(fluids, classifier.model(), jg, jl, std::span<Classification>(chunk->result, points), threads,
+               classifier.hydraulics());
       if (with_margins) margins(fluids, classifier.model(), jg, jl, std::span<Margins>(chunk->margins, points), threads);
     } else {
       classifier.classify(jg, jl, std::span<Classification>(chunk->result, points), threads);
@@ -255,12 +257,12 @@ bool classify_rows(const Classifier& classifier, RowInput& in, OutputBuffer& out
       const Row& row = chunk->row[i];
       const int p = chunk->point[i];
       if (p >= 0) {
-        write_csv_fields(out, chunk->jg[p], chunk->jl[p], chunk->result[p], classifier.model());
+        write_csv_fields(out, chunk->jg[p], chunk->jl[p], chunk->result[p], classifier.model(), hydraulics);
       } else {
         // A bad row: its velocities where they were read, no regime.
         const double g = std::isfinite(row.jg()) && row.jg() > 0 ? row.jg() : std::numeric_limits<double>::quiet_NaN();
         const double l = std::isfinite(row.jl()) && row.jl() > 0 ? row.jl() : std::numeric_limits<double>::quiet_NaN();
-        write_csv_fields(out, g, l, Classification{}, classifier.model());
+        write_csv_fields(out, g, l, Classification{}, classifier.model(), hydraulics);
       }
       write_echo(out, layout, row);
       if (with_margins) {

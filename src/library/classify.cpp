@@ -11,6 +11,7 @@
 
 #include "library/case_on_thread.h"
 #include "library/classification_setup.h"
+#include "library/hydraulics_point.h"
 #include "library/input_checks.h"
 #include "library/thread_pool.h"
 #include "library/thread_record.h"
@@ -82,6 +83,35 @@ Classification unified_classification(const unified::UnifiedResult& r) noexcept 
 }
 
 
+// One case on the calling thread: the classification alone, or with the hydraulics of its
+// regime, so that a plain classification runs exactly the code it ran before.
+class PointsOnThread {
+ public:
+  PointsOnThread(Model model, Hydraulics hydraulics) noexcept
+      : plain_(model), with_(model, closures_of(hydraulics)), asked_(hydraulics != Hydraulics::Off) {}
+  void set_up(const Fluids& fluids) noexcept {
+    if (asked_) {
+      with_.set_up(fluids);
+    } else {
+      plain_.set_up(fluids);
+    }
+  }
+  Classification classify(double jg, double jl) const noexcept {
+    return asked_ ? with_.classify(jg, jl) : plain_.classify(jg, jl);
+  }
+  // A point whose input was refused: no regime, and where asked, no holdup.
+  Classification refused_point(const char* field, const char* reason) const noexcept {
+    Classification c = refused(field, reason);
+    if (asked_) c.hydraulics.status = HydraulicsStatus::NoRegime;
+    return c;
+  }
+
+ private:
+  CaseOnThread plain_;
+  HydraulicsOnThread with_;
+  bool asked_;
+};
+
 }  // namespace
 
 void CaseOnThread::set_up(const Fluids& fluids) noexcept {
@@ -146,24 +176,28 @@ void set_up_classification(const Fluids& fluids) {
   set_up_record(fluids);
 }
 
-Classification classify(const Fluids& fluids, Model model, double jg, double jl) {
+Classification classify(const Fluids& fluids, Model model, double jg, double jl,
+                        Hydraulics hydraulics) {
   require_model(model);
+  require_hydraulics(hydraulics);
   if (const char* reason = velocity_refusal(jg)) throw InputError("jg", reason);
   if (const char* reason = velocity_refusal(jl)) throw InputError("jl", reason);
   require_usable(fluids, model);
   const ThreadRecord record;
-  CaseOnThread on_thread(model);
+  PointsOnThread on_thread(model, hydraulics);
   on_thread.set_up(fluids);
   return on_thread.classify(jg, jl);
 }
 
-Classifier::Classifier(const Fluids& fluids, Model model) : fluids_(fluids), model_(model) {
+Classifier::Classifier(const Fluids& fluids, Model model, Hydraulics hydraulics)
+    : fluids_(fluids), model_(model), hydraulics_(hydraulics) {
+  require_hydraulics(hydraulics);
   require_usable(fluids, model);
 }
 
 Classification Classifier::classify(double jg, double jl) const noexcept {
   const ThreadRecord record;
-  CaseOnThread on_thread(model_);
+  PointsOnThread on_thread(model_, hydraulics_);
   on_thread.set_up(fluids_);
   return on_thread.classify(jg, jl);
 }
@@ -174,7 +208,7 @@ void Classifier::classify(std::span<const double> jg, std::span<const double> jl
   ThreadPool::shared().run(jg.size(), threads, kBlockPoints,
                            [this, jg, jl, out](std::size_t begin, std::size_t end) {
                              const ThreadRecord record;
-                             CaseOnThread on_thread(model_);
+                             PointsOnThread on_thread(model_, hydraulics_);
                              on_thread.set_up(fluids_);
                              for (std::size_t i = begin; i < end; ++i) {
                                out[i] = on_thread.classify(jg[i], jl[i]);
@@ -183,8 +217,10 @@ void Classifier::classify(std::span<const double> jg, std::span<const double> jl
 }
 
 void classify(std::span<const Fluids> fluids, Model model, std::span<const double> jg,
-              std::span<const double> jl, std::span<Classification> out, unsigned threads) {
+              std::span<const double> jl, std::span<Classification> out, unsigned threads,
+              Hydraulics hydraulics) {
   require_model(model);
+  require_hydraulics(hydraulics);
   require_same_length("classify", jg.size(), jl.size(), out.size());
   if (fluids.size() != jg.size()) {
     throw std::invalid_argument("classify: fluids and jg must have one length (" +
@@ -193,9 +229,9 @@ void classify(std::span<const Fluids> fluids, Model model, std::span<const doubl
   }
   ThreadPool::shared().run(
       jg.size(), threads, kBlockPoints,
-      [fluids, model, jg, jl, out](std::size_t begin, std::size_t end) {
+      [fluids, model, jg, jl, out, hydraulics](std::size_t begin, std::size_t end) {
         const ThreadRecord record;
-        CaseOnThread on_thread(model);
+        PointsOnThread on_thread(model, hydraulics);
         const Fluids* current = nullptr;  // the fluids the record is set up for
         const char* field = nullptr;      // their refusal, when refused
         const char* reason = nullptr;
@@ -205,7 +241,7 @@ void classify(std::span<const Fluids> fluids, Model model, std::span<const doubl
             field = reason = nullptr;
             if (!first_refusal(*current, model, field, reason)) on_thread.set_up(*current);
           }
-          out[i] = field != nullptr ? refused(field, reason) : on_thread.classify(jg[i], jl[i]);
+          out[i] = field != nullptr ? on_thread.refused_point(field, reason) : on_thread.classify(jg[i], jl[i]);
         }
       });
 }

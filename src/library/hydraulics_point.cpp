@@ -35,6 +35,63 @@ PointHydraulics HydraulicsOnThread::evaluate(double jg, double jl) const noexcep
   return r;
 }
 
+hydraulics::Closures closures_of(Hydraulics hydraulics) noexcept {
+  return hydraulics == Hydraulics::Sheet ? hydraulics::Closures::Sheet : hydraulics::Closures::Refined;
+}
+
+// The public enumerations list the closures' statuses and closures in the same order.
+static_assert(static_cast<int>(HydraulicsStatus::NotFinite) == static_cast<int>(hydraulics::Status::NotFinite));
+static_assert(static_cast<int>(HydraulicsStatus::FilmZoneNoRoot) ==
+              static_cast<int>(hydraulics::Status::FilmZoneNoRoot));
+static_assert(static_cast<int>(HoldupClosure::SlugBody) == static_cast<int>(hydraulics::Closure::SlugBody));
+
+HydraulicsPart public_part(const hydraulics::Hydraulics& h) noexcept {
+  HydraulicsPart p;
+  p.status = static_cast<HydraulicsStatus>(h.status);
+  p.closure = static_cast<HoldupClosure>(h.closure);
+  p.holdup = h.holdup;
+  p.dpdx = h.dpdx;
+  p.dpdx_friction = h.dpdx_friction;
+  p.dpdx_gravity = h.dpdx_gravity;
+  p.hl_over_d = h.hl_over_d;
+  p.film_H = h.film_H;
+  p.H_LS = h.H_LS;
+  p.v_TB = h.v_TB;
+  p.beta = h.beta;
+  p.H_LF = h.H_LF;
+  return p;
+}
+
+Classification HydraulicsOnThread::classify(double jg, double jl) const noexcept {
+  const PointHydraulics r = evaluate(jg, jl);
+  Classification c = r.classification;
+  c.hydraulics = public_part(r.hydraulics);
+  return c;
+}
+
+const char* hydraulics_name(Hydraulics hydraulics) noexcept {
+  switch (hydraulics) {
+    case Hydraulics::Off: return "off";
+    case Hydraulics::Refined: return "refined";
+    case Hydraulics::Sheet: return "sheet";
+  }
+  return "?";
+}
+
+const char* hydraulics_status_name(HydraulicsStatus status) noexcept {
+  if (status == HydraulicsStatus::NotAsked) return "not_asked";
+  return hydraulics::status_name(static_cast<hydraulics::Status>(status));
+}
+
+const char* hydraulics_status_reason(HydraulicsStatus status) noexcept {
+  if (status == HydraulicsStatus::NotAsked) return "the hydraulics were not asked for";
+  return hydraulics::status_reason(static_cast<hydraulics::Status>(status));
+}
+
+const char* holdup_closure_name(HoldupClosure closure) noexcept {
+  return hydraulics::closure_name(static_cast<hydraulics::Closure>(closure));
+}
+
 PointHydraulics classify_with_hydraulics(const Fluids& fluids, Model model, double jg,
                                          double jl, hydraulics::Closures closures) {
   require_model(model);

@@ -1,6 +1,7 @@
 // The classification of a point together with its liquid holdup and pressure gradient
-// (src/hydraulics), on the thread's case as the classification itself works. Internal to
-// the library for now: the public API will carry it.
+// (src/hydraulics), on the thread's case as the classification itself works. The public
+// calls (regmap::classify with a Hydraulics option) put the hydraulics into the result's
+// hydraulics part through public_part; PointHydraulics keeps the closures' own record.
 #pragma once
 
 #include "hydraulics/hydraulics.h"
@@ -27,6 +28,12 @@ PointHydraulics classify_with_hydraulics(
     const Fluids& fluids, Model model, double jg, double jl,
     hydraulics::Closures closures = hydraulics::Closures::Sheet);
 
+// The closure set of a public Hydraulics option other than Off.
+hydraulics::Closures closures_of(Hydraulics hydraulics) noexcept;
+
+// The closures' record as the result's hydraulics part.
+HydraulicsPart public_part(const hydraulics::Hydraulics& h) noexcept;
+
 // One case set up on the calling thread for many points, as CaseOnThread; the caller holds
 // a ThreadRecord for the length of the work and gives fluids that passed the checks.
 class HydraulicsOnThread {
@@ -40,6 +47,9 @@ class HydraulicsOnThread {
   // A velocity that is not finite or not above 0 gives a Refused classification and
   // hydraulics with Status::NoRegime. Allocates nothing.
   PointHydraulics evaluate(double jg, double jl) const noexcept;
+
+  // The classification of (jg, jl) with its hydraulics part filled in. Allocates nothing.
+  Classification classify(double jg, double jl) const noexcept;
 
  private:
   CaseOnThread classification_;

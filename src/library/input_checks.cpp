@@ -154,6 +154,16 @@ void require_model(Model model) {
   throw InputError("model", "not a model of the library");
 }
 
+void require_hydraulics(Hydraulics hydraulics) {
+  switch (hydraulics) {
+    case Hydraulics::Off:
+    case Hydraulics::Refined:
+    case Hydraulics::Sheet:
+      return;
+  }
+  throw InputError("hydraulics", "not a set of closures of the library (off, refined or sheet)");
+}
+
 const char* velocity_refusal(double v) noexcept {
   if (!std::isfinite(v)) return "not a finite number";
   if (!(v > 0)) return "must be above 0";

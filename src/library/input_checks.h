@@ -33,6 +33,8 @@ bool first_refusal(const Fluids& fluids, Model model, const char*& field,
 
 // Throws InputError ("model") for a value that is not a Model.
 void require_model(Model model);
+// Throws InputError("hydraulics", ...) for a value that is not of the enumeration.
+void require_hydraulics(Hydraulics hydraulics);
 
 // The spans of a batch call (`call` names it in the message: "classify", "margins") must
 // have one length: std::invalid_argument otherwise.

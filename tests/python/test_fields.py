@@ -9,10 +9,10 @@ import pytest
 import regmap24
 
 
-def command_header(model, margins=False):
+def command_header(model, margins=False, hydraulics=False):
     exe = os.environ.get("REGMAP24_CLASSIFY")
     assert exe, "REGMAP24_CLASSIFY is not set: the command regmap24-classify is not built"
-    args = [exe, "--model", model] + (["--margins"] if margins else [])
+    args = [exe, "--model", model] + (["--margins"] if margins else []) + (["--hydraulics"] if hydraulics else [])
     done = subprocess.run(args, input="1,0.1\n", capture_output=True, text=True, check=True)
     header = done.stdout.splitlines()[0].split(",")
     # The rows mode ends every row with the reason of a refused row, a column of the
@@ -23,10 +23,11 @@ def command_header(model, margins=False):
 
 @pytest.mark.parametrize("model", regmap24.MODELS)
 @pytest.mark.parametrize("margins", [False, True])
-def test_the_module_and_the_command_list_the_same_fields_in_one_order(model, margins):
-    header = command_header(model, margins)
-    assert regmap24.columns(model, margins=margins) == header
-    r = regmap24.classify([1.0, 5.0], 0.1, model=model, margins=margins)
+@pytest.mark.parametrize("hydraulics", [False, True])
+def test_the_module_and_the_command_list_the_same_fields_in_one_order(model, margins, hydraulics):
+    header = command_header(model, margins, hydraulics)
+    assert regmap24.columns(model, margins=margins, hydraulics=hydraulics) == header
+    r = regmap24.classify([1.0, 5.0], 0.1, model=model, margins=margins, hydraulics=hydraulics)
     assert r.columns == header
     # as_dict starts with the command's columns, in its order, and holds every field of
     # the table besides.
@@ -46,7 +47,7 @@ def test_the_table_names_each_field_once_with_its_part_and_meaning():
     names = [row[0] for row in table]
     assert len(names) == len(set(names))
     parts = {row[1] for row in table}
-    assert parts == {"common", "stratified", "unified", "margins"}
+    assert parts == {"common", "stratified", "unified", "hydraulics", "margins"}
     for name, part, kind, column, doc in table:
         assert kind in ("number", "text", "flag", "count") and doc, name
         # Each attribute of the result carries its meaning from the table.
@@ -54,6 +55,12 @@ def test_the_table_names_each_field_once_with_its_part_and_meaning():
     # The 1976 columns come first for both models; the unified model adds its part after.
     td, unified = regmap24.columns("td1976"), regmap24.columns("barnea1987")
     assert unified[:len(td)] == td and unified[len(td)] == "decided_by"
+    # The hydraulics come after the model's own parts, in one order for both models.
+    for model, own in (("td1976", td), ("barnea1987", unified)):
+        with_hydraulics = regmap24.columns(model, hydraulics=True)
+        assert with_hydraulics[:len(own)] == own
+        assert with_hydraulics[len(own):] == [name for name, part, _k, column, _d in table
+                                              if part == "hydraulics" and column]
 
 
 def test_a_part_the_model_does_not_evaluate_is_nan():
