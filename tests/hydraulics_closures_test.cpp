@@ -312,6 +312,64 @@ TEST(HydraulicsWavyInterface, BelowTheTransitionTheSheetsLayer) {
   EXPECT_GT(compared, 20);
 }
 
+// The film zone's root is the thinnest film that balances, as the scan finds it: the
+// balance, evaluated in full here at each scanned interface angle (from pi - 0.01 down to
+// 0.01 in kFilmScanIntervals steps), first changes sign between the two angles whose films
+// enclose the root's, and where it never changes sign there is no root. Upward (the film
+// runs back against gravity), horizontal and downward, though the zone's balance may have
+// several roots and the scan passes some angles without evaluating their gas side.
+TEST(HydraulicsSlugUnit, FilmZoneRootIsTheThinnestOnTheScan) {
+  const double pi = 4 * std::atan(1.0);
+  int found = 0, none = 0;
+  for (const double inclination : {-45.0, -10.0, -2.0, 0.0, 2.0, 10.0}) {
+    for (const double diameter : {0.025, 0.05, 0.1}) {
+      const hydraulics::Case c = hydraulics::set_up(fluids_at(inclination, diameter));
+      for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 40; ++j) {
+          const double jg = 0.05 * std::pow(400.0, i / 39.0), jl = 0.003 * std::pow(1000.0, j / 39.0);
+          hydraulics::SlugKinematics s;
+          s.v_m = jg + jl;
+          s.H_LS = hydraulics::slug_body_holdup(s.v_m);
+          s.v_TB = hydraulics::translational_velocity(c, s.v_m);
+          s.v_GLS = hydraulics::slug_bubble_velocity(c, s.v_m, s.H_LS);
+          s.v_LS = (s.v_m - s.v_GLS * (1 - s.H_LS)) / s.H_LS;
+          if (!(s.v_TB > 0 && s.v_GLS > 0) || jg <= s.v_GLS * (1 - s.H_LS)) continue;
+          const std::string where = std::to_string(inclination) + " deg D " +
+                                    std::to_string(diameter) + " jg " + std::to_string(jg) +
+                                    " jl " + std::to_string(jl);
+          const double hi = pi - 0.01, lo = 0.01;
+          hydraulics::FilmZone prev = hydraulics::film_zone(c, s, hi), next;
+          int change = -1;  // the first angle where the sign differs from the previous one's
+          for (int k = 1; k <= hydraulics::kFilmScanIntervals && change < 0; ++k) {
+            const double angle = k == hydraulics::kFilmScanIntervals
+                                     ? lo
+                                     : hi - (hi - lo) * k / hydraulics::kFilmScanIntervals;
+            next = hydraulics::film_zone(c, s, angle);
+            if (prev.residual == 0 || next.residual == 0 || (next.residual > 0) != (prev.residual > 0)) {
+              change = k;
+            } else {
+              prev = next;
+            }
+          }
+          hydraulics::FilmZone z;
+          const Status status = hydraulics::film_zone_holdup(c, s, z);
+          if (change < 0) {
+            EXPECT_EQ(status, Status::FilmZoneNoRoot) << where;
+            ++none;
+            continue;
+          }
+          ASSERT_EQ(status, Status::Ok) << where;
+          EXPECT_GE(z.H_LF, prev.H_LF) << where;
+          EXPECT_LE(z.H_LF, next.H_LF) << where;
+          ++found;
+        }
+      }
+    }
+  }
+  EXPECT_GT(found, 1000);
+  RecordProperty("without_root", none);
+}
+
 // Downward, a slow unit has no solution, and says which guard stopped it; a point without
 // a regime has no holdup.
 TEST(HydraulicsSlugUnit, UnitWithoutSolutionSaysWhy) {

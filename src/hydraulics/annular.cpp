@@ -13,8 +13,16 @@ double core_friction(double gas_gradient, double H) {
 
 Hydraulics annular(const Case& c, const PointInput& p) {
   const auto& k = c.k;
-  const double H = std::isnan(p.film_H) ? unified::annular_film(k, p.jg, p.jl).H : p.film_H;
-  const double gas_gradient = unified::superficial_gradient(k.rho_g, k.mu_g, p.jg, k.D);
+  // The film equation's solve gives the gas's superficial gradient too (the same
+  // expression as below): it is taken from there where the film is solved here.
+  double H = p.film_H, gas_gradient = 0;
+  if (std::isnan(H)) {
+    const unified::AnnularFilm film = unified::annular_film(k, p.jg, p.jl);
+    H = film.H;
+    gas_gradient = film.gas_gradient;
+  } else {
+    gas_gradient = unified::superficial_gradient(k.rho_g, k.mu_g, p.jg, k.D);
+  }
   const double dpdx = core_friction(gas_gradient, H) + k.rho_g * k.g * k.sin_theta;
   // The friction part is the rest of the gradient beside rho_s g sin theta.
   const double gravity = slip_density(c, H) * k.g * k.sin_theta;

@@ -68,15 +68,28 @@ double zone_shear(double rho, double mu, double u, double Dh) {
   return f * rho * u * speed / 2;
 }
 
-FilmZone zone_at(const Case& c, const SlugKinematics& s, const Segment& g) {
+// The film's side of the zone at a segment: its holdup, the two velocities and the film's
+// wall shear, which the bound below and the whole balance share.
+struct FilmSide {
+  double H_LF, u_F, u_GF, tau_F;
+};
+
+FilmSide film_side(const Case& c, const SlugKinematics& s, const Segment& g) {
+  FilmSide f;
+  f.H_LF = g.a_L / (kPi / 4);
+  f.u_F = s.v_TB - (s.v_TB - s.v_LS) * s.H_LS / f.H_LF;
+  f.u_GF = s.v_TB - (s.v_TB - s.v_GLS) * (1 - s.H_LS) / (1 - f.H_LF);
+  const double D_F = 4 * g.a_L / g.s_L * c.k.D;
+  f.tau_F = zone_shear(c.k.rho_l, c.k.mu_l, f.u_F, D_F);
+  return f;
+}
+
+FilmZone zone_at(const Case& c, const Segment& g, const FilmSide& f) {
   const auto& k = c.k;
   FilmZone z;
-  z.H_LF = g.a_L / (kPi / 4);
-  const double u_F = s.v_TB - (s.v_TB - s.v_LS) * s.H_LS / z.H_LF;
-  const double u_GF = s.v_TB - (s.v_TB - s.v_GLS) * (1 - s.H_LS) / (1 - z.H_LF);
-  const double D_F = 4 * g.a_L / g.s_L * k.D;
+  z.H_LF = f.H_LF;
+  const double u_F = f.u_F, u_GF = f.u_GF, tau_F = f.tau_F;
   const double D_G = 4 * g.a_G / (g.s_G + g.s_i) * k.D;
-  const double tau_F = zone_shear(k.rho_l, k.mu_l, u_F, D_F);
   const double tau_GF = zone_shear(k.rho_g, k.mu_g, u_GF, D_G);
   const double tau_i = zone_shear(k.rho_g, k.mu_g, u_GF - u_F, D_G);
   // S / A in metres: s D / (a D^2) = s / (a D).
@@ -90,6 +103,33 @@ FilmZone zone_at(const Case& c, const SlugKinematics& s, const Segment& g) {
   z.film_balance = film + k.rho_l * k.g * k.sin_theta;
   z.gas_balance = gas + k.rho_g * k.g * k.sin_theta;
   return z;
+}
+
+FilmZone zone_at(const Case& c, const SlugKinematics& s, const Segment& g) {
+  return zone_at(c, g, film_side(c, s, g));
+}
+
+// Velocities below this size keep every shear, Reynolds number and u |u| of the balance
+// finite (no inf - inf, no 0 * inf), so that its residual is a number.
+constexpr double kBoundedVelocity = 1e100;
+
+// True when the balance at the segment is certainly negative, from the film's side alone:
+// where the gas moves forward and faster than the film (u_GF >= 0, u_GF - u_F >= 0), the
+// interface shear tau_i and the gas wall's tau_GF are >= 0, so that
+//   R = tau_F S_F / A_F - tau_i S_i / A_F - (tau_GF S_G + tau_i S_i) / A_G + delta_rho g sin theta
+//     <= tau_F S_F / A_F + delta_rho g sin theta.
+// The same holds for the rounded numbers (rounding is monotonic and the dropped terms are
+// computed >= 0 from the same tau_F), so a negative bound means the residual that zone_at
+// would compute is negative: the scan may pass the point without the gas side's two shears.
+// A thin film running back under a fast bubble (u_F -> -infinity) is where it holds.
+bool balance_negative(const Case& c, const Segment& g, const FilmSide& f) {
+  const auto& k = c.k;
+  if (!(f.u_GF >= 0 && f.u_GF - f.u_F >= 0 && f.u_GF < kBoundedVelocity &&
+        std::abs(f.u_F) < kBoundedVelocity)) {
+    return false;
+  }
+  const double film_wall = f.tau_F * g.s_L / (g.a_L * k.D);
+  return film_wall + k.delta_rho * k.g * k.sin_theta < 0;
 }
 
 }  // namespace
@@ -127,11 +167,35 @@ FilmZone film_zone(const Case& c, const SlugKinematics& s, double DELTA) {
 
 Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) {
   const ScanTable& t = scan_table();
-  FilmZone prev = zone_at(c, s, t.seg[0]);
-  if (prev.residual != prev.residual) return Status::FilmZoneNoRoot;
-  for (int i = 1; i <= kFilmScanIntervals; ++i) {
-    const FilmZone next = zone_at(c, s, t.seg[i]);
+  // The scan evaluates the balance at each angle from the thin end until its sign changes.
+  // While the balance is negative, a point that balance_negative shows negative is passed
+  // with its film side alone (its residual, were it evaluated, would be negative: the same
+  // first sign change), and is evaluated in full only if it becomes the bracket's end.
+  FilmZone prev;
+  bool prev_known = false;  // prev holds the zone at the previous angle
+  for (int i = 0; i <= kFilmScanIntervals; ++i) {
+    const FilmSide side = film_side(c, s, t.seg[i]);
+    if ((!prev_known || prev.residual < 0) && balance_negative(c, t.seg[i], side)) {
+      prev_known = false;
+      continue;
+    }
+    const FilmZone next = zone_at(c, t.seg[i], side);
     if (next.residual != next.residual) return Status::FilmZoneNoRoot;
+    if (i == 0) {
+      prev = next;
+      prev_known = true;
+      continue;
+    }
+    if (!prev_known) {
+      // The previous angle was passed as negative: its zone is needed as the bracket's end
+      // only where the sign changes here.
+      if (!(next.residual >= 0)) {
+        prev = next;
+        prev_known = true;
+        continue;
+      }
+      prev = zone_at(c, s, t.seg[i - 1]);
+    }
     if (prev.residual == 0) {
       zone = prev;
       return Status::Ok;
@@ -157,6 +221,7 @@ Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) 
       return Status::Ok;
     }
     prev = next;
+    prev_known = true;
   }
   return Status::FilmZoneNoRoot;
 }
