@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+// The declarations of the public headers are the library's interface: visible outside a
+// shared library whose own code is compiled with hidden visibility (CMakeLists.txt).
+#pragma GCC visibility push(default)
 namespace regmap {
 
 // The version of the library and of the programs built with it ("MAJOR.MINOR.PATCH").
@@ -391,3 +394,4 @@ void margins(std::span<const Fluids> fluids, Model model, std::span<const double
              std::span<const double> jl, std::span<Margins> out, unsigned threads = 0);
 
 }  // namespace regmap
+#pragma GCC visibility pop

@@ -22,6 +22,7 @@
 
 #include "regmap24/regmap24.h"
 
+#pragma GCC visibility push(default)  // the interface (see regmap24.h)
 namespace regmap {
 
 // The six values of the fluid menu, in its order and units (diameter in mm).
@@ -67,3 +68,4 @@ std::string range_file_text(const Window& window);
 void parse_range_file(std::string_view text, Window& window);
 
 }  // namespace regmap
+#pragma GCC visibility pop
