@@ -306,6 +306,10 @@ struct Classification {
 // Allocates nothing unless it throws.
 Classification classify(const Fluids& fluids, Model model, double jg, double jl);
 
+// Why the classification refuses a superficial velocity (the reason of its InputError or
+// Refused status: not a finite number, or not above 0), or nullptr when it takes it.
+const char* velocity_refusal(double v) noexcept;
+
 // The classification of many points of one case with one model. Built once from the
 // fluids (checked here for the model: InputError as for classify above); then classify
 // may be called from any number of threads at once.
