@@ -4,6 +4,9 @@
 #   public headers (include/regmap24/*.h), with its typeinfo, vtable or guard variable;
 # - a weak instantiation of a standard template (std::vector<regmap::Curve>'s members),
 #   whose regmap names are public too;
+# - the weak typeinfo and vtable of an exception class of Boost (Boost declares them visible,
+#   so that an exception thrown in one library is caught in another; the root solve of
+#   Boost.Math throws and catches its own);
 # - a symbol of the linker (_init, _fini, _edata, ...).
 # Nothing of the layers under the API (the model's thread-local flow record regmap::fm, the
 # root finder's storage, the unified model, the hydraulics, the transitions' functions such
@@ -49,7 +52,8 @@ function(check_regmap_names text line)
 endfunction()
 
 # One symbol a list item (brackets, as in `double [3]`, would group list items).
-string(REGEX REPLACE "[][;]" "_" lines "${symbols}")
+string(REPLACE "[abi:cxx11]" "" lines "${symbols}")
+string(REGEX REPLACE "[][;]" "_" lines "${lines}")
 string(REPLACE "\n" ";" lines "${lines}")
 set(count 0)
 foreach(line IN LISTS lines)
@@ -61,6 +65,8 @@ foreach(line IN LISTS lines)
   math(EXPR count "${count} + 1")
   string(REGEX REPLACE "^(typeinfo name for|typeinfo for|vtable for|VTT for|guard variable for|non-virtual thunk to|TLS init function for|TLS wrapper function for) " "" bare "${name}")
   if(bare MATCHES "^(_init|_fini|_edata|_end|__bss_start)$")
+    continue()
+  elseif(name MATCHES "^(typeinfo|typeinfo name|vtable) for boost::" AND type STREQUAL "V")
     continue()
   elseif(bare MATCHES "^regmap::")
     if(bare MATCHES "^regmap::(fm|sv_storage|unified|hydraulics)([^A-Za-z0-9_]|$)")
