@@ -35,12 +35,7 @@ int draw_map_picture(const PictureRequest& request);
 //
 // (Regmap24.cas is the library's case_file_text(fluids, model).)
 // (Regmap24.plp is the library's range_file_text(window).)
-// Regmap24.out: the five blocks of the 1976 map as the script reads them, two empty lines
-// between blocks: B, the lower and the upper branch of A (each headed by AB), D (headed by
-// BD), C (headed by AC); "? ?" for a triple point without a value; one line for every
-// point, as the program's curve file has, so that the points on no transition that the
-// file of regions lists by their lines are those the script leaves out.
-std::string picture_curve_text(const Map& map);
+// (Regmap24.out is the library's curve_file_text(map), the program's curve file.)
 
 // The points of a --points CSV that belong on the map of `fluids` under `model`: the rows
 // whose per-row columns (gas_density, liquid_density, gas_viscosity, liquid_viscosity,
