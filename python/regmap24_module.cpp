@@ -250,8 +250,11 @@ void require_velocities(const char* field, const double* v, py::ssize_t n,
 }
 
 // Points classified by one batch call of the library: the results of a chunk are copied
-// into the arrays before the next, so memory does not grow with the arrays.
-constexpr py::ssize_t kChunkPoints = 1 << 16;
+// into the arrays before the next, so memory does not grow with the arrays. Between chunks
+// the call looks for a signal (Ctrl-C), so a chunk is a fraction of a second of work: a
+// classification costs some microseconds a point, its margins about a millisecond.
+constexpr py::ssize_t kChunkPoints = 1 << 14;
+constexpr py::ssize_t kMarginChunkPoints = 1 << 8;
 
 // The model names of the keyword `model`, as regmap24-classify's --model takes them.
 regmap::Model model_of(const std::string& name) {
@@ -419,14 +422,19 @@ py::tuple classify(const py::object& jg_in, const py::object& jl_in, const py::o
   py::ssize_t refused_at = -1;
   const char* refused_field = nullptr;
   const char* refused_reason = nullptr;
+  bool interrupted = false;
   {
     // The points, a chunk at a time, through the library's batch classification on its
     // thread pool, with the interpreter lock released for the whole loop.
+    // After each chunk, with the lock taken back for a moment, a pending signal's handler
+    // runs (PyErr_CheckSignals); if it raised (KeyboardInterrupt for Ctrl-C) the loop ends
+    // there. The library's batch call has returned by then: its pool threads are idle.
     py::gil_scoped_release release;
-    std::vector<regmap::Classification> results(static_cast<std::size_t>(std::min(n, kChunkPoints)));
+    const py::ssize_t chunk_points = with_margins ? kMarginChunkPoints : kChunkPoints;
+    std::vector<regmap::Classification> results(static_cast<std::size_t>(std::min(n, chunk_points)));
     std::vector<regmap::Margins> margin_results(with_margins ? results.size() : 0);
-    for (py::ssize_t first = 0; first < n && refused_at < 0; first += kChunkPoints) {
-      const auto count = static_cast<std::size_t>(std::min(kChunkPoints, n - first));
+    for (py::ssize_t first = 0; first < n && refused_at < 0 && !interrupted; first += chunk_points) {
+      const auto count = static_cast<std::size_t>(std::min(chunk_points, n - first));
       const std::span<regmap::Classification> chunk(results.data(), count);
       const std::span<const double> chunk_jg(pjg + first, count), chunk_jl(pjl + first, count);
       const std::span<regmap::Margins> chunk_margins(margin_results.data(), with_margins ? count : 0);
@@ -465,8 +473,11 @@ py::tuple classify(const py::object& jg_in, const py::object& jl_in, const py::o
           }
         }
       }
+      py::gil_scoped_acquire acquire;
+      interrupted = PyErr_CheckSignals() != 0;
     }
   }
+  if (interrupted) throw py::error_already_set();
 
   if (refused_at >= 0) {
     throw py::value_error(python_name(refused_field) + ": " + refused_reason + position_text(refused_at, shape));

@@ -11,6 +11,7 @@
 #include "driver/menu_checks.h"
 #include "library/input_checks.h"
 #include "support/test_support.h"
+#include "unified/conventions.h"
 
 namespace regmap::test {
 namespace {
@@ -159,6 +160,42 @@ TEST(InputChecks, WindowValuesRefusedAlikeByMenuAndLibrary) {
     EXPECT_EQ(passed, std::string(c.menu).empty());
     const Window w{c.values[0], c.values[1], c.values[2], c.values[3], c.values[4], c.values[5]};
     EXPECT_EQ(library_message(w), c.library);
+  }
+}
+
+// The unified model's own check (unified::set_up) and the library's InputError name the
+// first refused value of a case in the same words: one table of reasons serves both.
+TEST(InputChecks, UnifiedSetUpNamesARefusalInTheLibrarysWords) {
+  const auto with = [](double Fluids::*member, double value) {
+    Fluids f;
+    f.*member = value;
+    return f;
+  };
+  Fluids thin_gas;  // a kinematic viscosity that overflows
+  thin_gas.gas_density = 1e-300;
+  thin_gas.gas_viscosity = 1e300;
+  const Fluids cases[] = {
+      with(&Fluids::gas_density, -1.0),      with(&Fluids::liquid_density, 1.0),
+      with(&Fluids::gas_viscosity, kNaN),    with(&Fluids::liquid_viscosity, 0.0),
+      with(&Fluids::diameter_m, -kInf),      with(&Fluids::inclination_deg, 95.0),
+      with(&Fluids::surface_tension, 0.0),   with(&Fluids::surface_tension, kInf),
+      thin_gas,
+  };
+  for (const Fluids& f : cases) {
+    std::string library;
+    try {
+      require_usable(f, Model::Barnea1987);
+    } catch (const InputError& e) {
+      library = e.refusals().front().field + ": " + e.refusals().front().reason;
+    }
+    std::string unified_model;
+    try {
+      unified::set_up(f);
+    } catch (const std::invalid_argument& e) {
+      unified_model = e.what();
+    }
+    EXPECT_FALSE(library.empty());
+    EXPECT_EQ(unified_model, library);
   }
 }
 

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "driver/map_report.h"
-#include "driver/number_layout.h"
+#include "library/number_layout.h"
 #include "model/flow_state.h"
 #include "regmap24/regmap24.h"
+#include "regmap24/run_files.h"
 #include "support/curve_file.h"
 #include "support/test_support.h"
 #include "support/transition_check.h"
@@ -112,11 +113,15 @@ TEST(LibraryTrace, SamePointsAsTheProgramWrites) {
     ScratchDir dir;
     const ProcessRun run = run_process(dir.path(), c.replies);
     ASSERT_EQ(run.status, 0);
-    const CurveFile file = parse_curve_file(read_file(dir.path() + "/Regmap24.out"));
+    const std::string out = read_file(dir.path() + "/Regmap24.out");
+    const CurveFile file = parse_curve_file(out);
     ASSERT_TRUE(file.faults.empty());
     ASSERT_EQ(file.blocks.size(), 5u);
 
     const Map m = trace(fluids_of(c.fluid), window_of(c.window));
+    // The library's writer of the curve file (which regmap24-classify --png uses) gives the
+    // program's bytes.
+    EXPECT_EQ(curve_file_text(m), out);
 
     // The curve file: each block's head, then the curve's points.
     const std::string missing = kMissingPointLine;

@@ -22,6 +22,7 @@
 
 #include "regmap24/region_map.h"
 #include "regmap24/regmap24.h"
+#include "regmap24/run_files.h"
 #include "support/test_support.h"
 
 extern char** environ;
@@ -297,12 +298,14 @@ TEST_F(MapPicture, DrawsTheRegionsOfTheModelFromFilesOfItsOwn) {
         << cas;
     // The 1976 model has its traced curves, five blocks; the unified model none.
     if (c.model == Model::TaitelDukler1976) {
-      const auto blocks = data_sets(read_file(capture_ + "/Regmap24.out"));
+      // The curve file of the interactive program, from the library's one writer of it.
+      const std::string out = read_file(capture_ + "/Regmap24.out");
+      const auto blocks = data_sets(out);
       ASSERT_EQ(blocks.size(), 5u);
       const Map m = trace(c.fluids, Window{});
       EXPECT_EQ(blocks[0].size(), 1 + m.B.points.size());
       EXPECT_EQ(blocks[3].size(), 1 + m.D.points.size());
-      EXPECT_EQ(numbers(blocks[0][0]), (std::vector<double>{m.AB.point.jg, m.AB.point.jl}));
+      EXPECT_EQ(out, curve_file_text(m));
       EXPECT_EQ(line_starting(r.err, "Regmap24.plt: title: "),
                 "Regmap24.plt: title: Carte d'écoulement de Taitel et Dukler");
       EXPECT_EQ(line_starting(r.err, "Regmap24.plt: subtitle: ").rfind("Regmap24.plt: subtitle: Taitel-Dukler 1976 ;  gaz", 0), 0u);
@@ -478,16 +481,14 @@ TEST_F(MapPicture, CurveFileLinesMatchThePointsOnNoTransitionOfTheRegionFile) {
   wide.jg_max = 5000;
   wide.jl_min = 1e-12;
   const Map m = trace(Fluids{}, wide);
-  const auto blocks = data_sets(read_file(capture_ + "/Regmap24.out"));
+  const std::string out = read_file(capture_ + "/Regmap24.out");
+  const auto blocks = data_sets(out);
   ASSERT_EQ(blocks.size(), 5u);
   const Curve* curves[5] = {&m.B, &m.A_lower, &m.A_upper, &m.D, &m.C};
   for (int b = 0; b < 5; ++b) {
     ASSERT_EQ(blocks[b].size(), curves[b]->points.size() + 1) << "block " << b;
-    for (std::size_t k = 0; k < curves[b]->points.size(); ++k) {
-      EXPECT_EQ(numbers(blocks[b][k + 1]), (std::vector<double>{curves[b]->points[k].jg, curves[b]->points[k].jl}))
-          << "block " << b << " line " << k + 1;
-    }
   }
+  EXPECT_EQ(out, curve_file_text(m));
   const auto reg = data_sets(read_file(capture_ + "/Regmap24.reg"));
   ASSERT_EQ(reg.size(), 5u);
   ASSERT_FALSE(reg[4].empty());

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "driver/number_layout.h"
+#include "library/number_layout.h"
 #include "driver/program_flow.h"
 #include "support/curve_file.h"
 #include "support/test_support.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driver/console.h"
-#include "driver/number_layout.h"
+#include "library/number_layout.h"
 #include "driver/program_flow.h"
 #include "model/flow_state.h"
 #include "support/test_support.h"

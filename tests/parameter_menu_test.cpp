@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "driver/console.h"
-#include "driver/number_layout.h"
+#include "library/number_layout.h"
 #include "driver/parameter_menu.h"
 #include "driver/reply_reader.h"
 #include "support/curve_file.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/console.h"
-#include "driver/number_layout.h"
+#include "library/number_layout.h"
 #include "driver/output_file.h"
 #include "driver/program_flow.h"
 #include "model/flow_state.h"

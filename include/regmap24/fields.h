@@ -12,6 +12,7 @@
 
 #include "regmap24/regmap24.h"
 
+#pragma GCC visibility push(default)  // the interface (see regmap24.h)
 namespace regmap {
 
 enum class FieldKind : unsigned char {
@@ -238,3 +239,4 @@ inline constexpr MarginField kMarginFields[] = {
 };
 
 }  // namespace regmap
+#pragma GCC visibility pop

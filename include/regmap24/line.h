@@ -18,6 +18,7 @@
 
 #include "regmap24/regmap24.h"
 
+#pragma GCC visibility push(default)  // the interface (see regmap24.h)
 namespace regmap {
 
 // One straight segment of the line.
@@ -148,3 +149,4 @@ LineResult line_from_outlet(std::span<const Segment> segments, const LineFlow& f
 bool segment_refusal(const Segment& segment, const char*& field, const char*& reason) noexcept;
 
 }  // namespace regmap
+#pragma GCC visibility pop

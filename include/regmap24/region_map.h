@@ -16,6 +16,7 @@
 
 #include "regmap24/regmap24.h"
 
+#pragma GCC visibility push(default)  // the interface (see regmap24.h)
 namespace regmap {
 
 // The code of a cell (and of a region): 0 SS, 1 SW, 2 I, 3 A, 4 DB, 5 B (bubble, the
@@ -158,3 +159,4 @@ RegionMap region_map(const Fluids& fluids, const Window& window,
 std::string region_file_text(const RegionMap& map);
 
 }  // namespace regmap
+#pragma GCC visibility pop

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+// The declarations of the public headers are the library's interface: visible outside a
+// shared library whose own code is compiled with hidden visibility (CMakeLists.txt).
+#pragma GCC visibility push(default)
 namespace regmap {
 
 // The version of the library and of the programs built with it ("MAJOR.MINOR.PATCH").
@@ -385,6 +388,10 @@ struct Classification {
 Classification classify(const Fluids& fluids, Model model, double jg, double jl,
                         Hydraulics hydraulics = Hydraulics::Off);
 
+// Why the classification refuses a superficial velocity (the reason of its InputError or
+// Refused status: not a finite number, or not above 0), or nullptr when it takes it.
+const char* velocity_refusal(double v) noexcept;
+
 // The classification of many points of one case with one model. Built once from the
 // fluids (checked here for the model: InputError as for classify above); then classify
 // may be called from any number of threads at once.
@@ -489,3 +496,4 @@ void margins(std::span<const Fluids> fluids, Model model, std::span<const double
              std::span<const double> jl, std::span<Margins> out, unsigned threads = 0);
 
 }  // namespace regmap
+#pragma GCC visibility pop

@@ -1,7 +1,7 @@
-// The case file Regmap24.cas and the range file Regmap24.plp, as text: the one writer and
-// the one reader of each format, used by the interactive program (which writes both beside
-// its map) and by regmap24-classify (--png writes both for the picture, --case and --plp
-// read them). Pure functions on strings: opening and writing files is the programs' part.
+// The case file Regmap24.cas, the range file Regmap24.plp and the curve file Regmap24.out,
+// as text: the one writer and the one reader of each format, used by the interactive
+// program (which writes them beside its map) and by regmap24-classify (--png writes them
+// for the picture, --case and --plp read the first two). Pure functions on strings: opening and writing files is the programs' part.
 //
 // The case file: lines "name = value" ended by CR LF, values in the shortest text that reads
 // back to the same double:
@@ -16,12 +16,14 @@
 //     cas_sigma = 0.072       surface tension, N/m
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "regmap24/regmap24.h"
 
+#pragma GCC visibility push(default)  // the interface (see regmap24.h)
 namespace regmap {
 
 // The six values of the fluid menu, in its order and units (diameter in mm).
@@ -66,4 +68,19 @@ std::string range_file_text(const Window& window);
 // throws CaseFileError ("line N: <reason>", "xrange is missing").
 void parse_range_file(std::string_view text, Window& window);
 
+// The curve file: the five blocks of the 1976 map, B, A (lower branch), A (upper branch),
+// D and C, separated by two empty lines; each block the curve's triple point (AB, AB, AB,
+// BD, AC), then the curve's points in the order traced. A point is a line of JG and JL,
+// m/s, each in the scientific layout of width 14 with 6 decimals ("  3.165470E+00"); a
+// triple point without a value (or BD with a gas velocity not above 0) the line
+// kCurveFileMissingPoint. Lines are ended by CR LF.
+inline constexpr std::size_t kCurveFilePointLength = 28;
+inline constexpr const char* kCurveFileMissingPoint = "             ?             ?";
+// Writes the point line of (jg, jl) into out[0 .. kCurveFilePointLength), without CR LF.
+// Allocates nothing (the interactive program writes each point as it is traced).
+void curve_file_point(char* out, double jg, double jl) noexcept;
+// The whole curve file of `map`.
+std::string curve_file_text(const Map& map);
+
 }  // namespace regmap
+#pragma GCC visibility pop

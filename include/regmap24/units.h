@@ -9,6 +9,7 @@
 
 #include "regmap24/regmap24.h"
 
+#pragma GCC visibility push(default)  // the interface (see regmap24.h)
 namespace regmap {
 
 // The quantities of the inputs, each with the unit the library takes: m, m/s, kg/m3,
@@ -67,3 +68,4 @@ struct PlausibilityWarning {
 std::vector<PlausibilityWarning> plausibility_warnings(const Fluids& fluids);
 
 }  // namespace regmap
+#pragma GCC visibility pop

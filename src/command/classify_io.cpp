@@ -386,8 +386,9 @@ Row parse_row(std::string_view line, const RowLayout& layout) {
       v *= layout.factor[k];
       if (!std::isfinite(v)) {
         set_problem(row, name, "is not a finite number", text);
-      } else if ((column == Column::Jg || column == Column::Jl) && !(v > 0)) {
-        set_problem(row, name, "must be above 0", text);
+      } else if (column == Column::Jg || column == Column::Jl) {
+        // The classification's own rule for a velocity, in its words.
+        if (const char* why = velocity_refusal(v)) set_problem(row, name, why, text);
       }
     }
   }

@@ -343,33 +343,6 @@ const char* model_option_name(Model model) noexcept {
   return "td1976";
 }
 
-std::string picture_curve_text(const Map& map) {
-  std::string text;
-  const auto block = [&](const TriplePoint& head, const Curve& curve) {
-    if (!text.empty()) text += "\r\n\r\n";
-    if (head.has_value) {
-      put(text, head.point.jg);
-      text += ' ';
-      put(text, head.point.jl);
-      text += "\r\n";
-    } else {
-      text += "? ?\r\n";
-    }
-    for (const MapPoint& p : curve.points) {
-      put(text, p.jg);
-      text += ' ';
-      put(text, p.jl);
-      text += "\r\n";
-    }
-  };
-  block(map.AB, map.B);
-  block(map.AB, map.A_lower);
-  block(map.AB, map.A_upper);
-  block(map.BD, map.D);
-  block(map.AC, map.C);
-  return text;
-}
-
 std::string field_file_text(const RegionMap& regions, const Classifier& classifier, Shown shown) {
   const Window& w = regions.window;
   const double gx0 = std::log10(w.jg_min), gx1 = std::log10(w.jg_max);
@@ -532,7 +505,7 @@ int draw_map_picture(const PictureRequest& request) {
   // Everything the script draws is computed here; refused input throws before any file.
   const RegionMap regions = region_map(request.fluids, request.window, request.model);
   std::string curves;
-  if (request.model == Model::TaitelDukler1976) curves = picture_curve_text(trace(request.fluids, request.window));
+  if (request.model == Model::TaitelDukler1976) curves = curve_file_text(trace(request.fluids, request.window));
   std::string field;
   if (request.shown != Shown::Regimes) {
     field = field_file_text(regions, Classifier(request.fluids, request.model, request.closures), request.shown);

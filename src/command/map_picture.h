@@ -41,12 +41,7 @@ int draw_map_picture(const PictureRequest& request);
 //
 // (Regmap24.cas is the library's case_file_text(fluids, model).)
 // (Regmap24.plp is the library's range_file_text(window).)
-// Regmap24.out: the five blocks of the 1976 map as the script reads them, two empty lines
-// between blocks: B, the lower and the upper branch of A (each headed by AB), D (headed by
-// BD), C (headed by AC); "? ?" for a triple point without a value; one line for every
-// point, as the program's curve file has, so that the points on no transition that the
-// file of regions lists by their lines are those the script leaves out.
-std::string picture_curve_text(const Map& map);
+// (Regmap24.out is the library's curve_file_text(map), the program's curve file.)
 
 // Regmap24.fld, the file of a picture that shows a quantity of the hydraulics (Holdup or
 // Dpdx) in place of the regimes: three blocks of data, two empty lines between them.

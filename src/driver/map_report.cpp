@@ -4,9 +4,10 @@
 #include <string_view>
 
 #include "driver/console.h"
-#include "driver/number_layout.h"
+#include "library/number_layout.h"
 #include "driver/output_file.h"
 #include "model/flow_state.h"
+#include "regmap24/run_files.h"
 
 namespace regmap {
 
@@ -32,12 +33,10 @@ void write_regime_line(Console& console, std::int32_t ITURBG, std::int32_t ITURB
   console.line(std::string_view(line, sizeof line));
 }
 
-// A point of the curve file: JG and JL in the point layout (scientific, width 14, 6
-// decimals).
+// A point of the curve file, in the library's layout of its lines (regmap24/run_files.h).
 void write_pair(LineWriter& curve, const DecimalExpansion& jg, const DecimalExpansion& jl) {
-  char line[28];
-  format_real(line, jg, kPointLayout);
-  format_real(line + 14, jl, kPointLayout);
+  char line[kCurveFilePointLength];
+  curve_file_point(line, jg, jl);
   curve.write_line(std::string_view(line, sizeof line));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/map_window.h"
+#include "regmap24/run_files.h"
 #include "transitions/map_tracing.h"
 #include "transitions/trace_report.h"
 
@@ -14,7 +15,7 @@ class LineWriter;
 
 // The line that stands for a triple point without a value at the head of its block in the
 // curve file, so the later blocks keep their index; the plot script reads "?" as missing.
-inline constexpr const char* kMissingPointLine = "             ?             ?";
+inline constexpr const char* kMissingPointLine = kCurveFileMissingPoint;
 
 // Writes what the tracer reports to the console and the curve file. Allocates nothing
 // per point.

@@ -2,7 +2,7 @@
 // reply at a time.
 #pragma once
 
-#include "driver/number_layout.h"
+#include "library/number_layout.h"
 
 namespace regmap {
 

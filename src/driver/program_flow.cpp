@@ -7,7 +7,7 @@
 #include "driver/case_file.h"
 #include "driver/console.h"
 #include "driver/menu_checks.h"
-#include "driver/number_layout.h"
+#include "library/number_layout.h"
 #include "driver/output_file.h"
 #include "driver/parameter_menu.h"
 #include "driver/plotter.h"

@@ -12,83 +12,19 @@ namespace regmap {
 
 namespace {
 
-constexpr const char* kFluidFields[6] = {"gas_density",      "liquid_density", "gas_viscosity",
-                                         "liquid_viscosity", "diameter_m",     "inclination_deg"};
-constexpr const char* kWindowFields[6] = {"jg_min", "jg_max",
-                                          "jl_min", "jl_max",
-                                          "points_per_decade_gas", "points_per_decade_liquid"};
-
 constexpr const char* kSurfaceTensionField = "surface_tension";
 
-// The inclination's reasons: the 1976 model divides by cos(inclination), the unified model
-// has no stratified step in a vertical pipe.
-constexpr const char* kInclination1976 =
-    "must lie strictly between -90 and 90 for the 1976 model; the unified model (Barnea 1987) "
-    "takes any slope from -90 to 90";
-constexpr const char* kInclinationUnified = "must lie from -90 to 90 degrees";
-
-const char* english_reason(const Refusal& r) {
-  switch (r.rule) {
-    case InputRule::GasDensityPositive:
-    case InputRule::GasViscosityPositive:
-    case InputRule::LiquidViscosityPositive:
-    case InputRule::DiameterPositive:
-    case InputRule::MinimumPositive:
-    case InputRule::PointsPositive:
-      return "must be above 0";
-    case InputRule::LiquidDensityAboveGas:
-      return "must be above the gas density";
-    case InputRule::InclinationBetweenLimits:
-      return "must lie strictly between -90 and 90 degrees";
-    case InputRule::GasKinematicViscosityUsable:
-      return "the gas kinematic viscosity (viscosity / density) is zero or infinite";
-    case InputRule::LiquidKinematicViscosityUsable:
-      return "the liquid kinematic viscosity (viscosity / density) is zero or infinite";
-    case InputRule::DiameterAboveZeroInMetres:
-      return "too small: zero once converted to m";
-    case InputRule::GravityTermUsable:
-      return "the gravity term (liquid density - gas density) x g x diameter is zero or "
-             "infinite";
-    case InputRule::MaximumAboveMinimum:
-      return r.item == 2 ? "must be above jg_min" : "must be above jl_min";
-    case InputRule::PointsAtMost:
-      return "must be at most 1000000";
-    case InputRule::PointsRatioFinite:
-      return "too small: 10^(1/points per decade) overflows";
-    case InputRule::GridStepsAtMost:
-      return "too many points: points per decade x decades of the window must be at most "
-             "100000";
-  }
-  return "";
+// The inclinations that `model` takes.
+InclinationRange inclinations_of(Model model) {
+  return model == Model::Barnea1987 ? InclinationRange::ClosedUnified : InclinationRange::Open1976;
 }
 
-// The reason of a refusal of `value`: a NaN or an infinity breaks any rule, and is named
-// as what it is rather than by the first rule it breaks.
-const char* reason_for(const Refusal& r, double value) {
-  if (!std::isfinite(value)) return "not a finite number";
-  return english_reason(r);
-}
-
-// The same for a fluid value under `model`, whose inclination rule differs.
-const char* fluid_reason_for(const Refusal& r, double value, Model model) {
-  if (!std::isfinite(value)) return "not a finite number";
-  if (r.rule == InputRule::InclinationBetweenLimits) {
-    return model == Model::Barnea1987 ? kInclinationUnified : kInclination1976;
-  }
-  return english_reason(r);
-}
-
-const char* surface_tension_refusal(double sigma) {
-  if (unified::usable_surface_tension(sigma)) return nullptr;
-  return std::isfinite(sigma) ? "must be above 0" : "not a finite number";
-}
-
-void require_none(const Refusals& refusals, const double values[6], const char* const fields[6]) {
+void require_none(const Refusals& refusals, const double values[6]) {
   if (refusals.empty()) return;
   std::vector<InputError::Refusal> list;
   for (int i = 0; i < refusals.count; ++i) {
     const Refusal& r = refusals.list[i];
-    list.push_back({fields[r.item - 1], reason_for(r, values[r.item - 1])});
+    list.push_back({window_field(r.item), refusal_reason(r, values[r.item - 1])});
   }
   throw InputError(std::move(list));
 }
@@ -125,11 +61,11 @@ bool first_refusal(const Fluids& fluids, Model model, const char*& field,
   fluid_values(fluids, v);
   const Refusals refusals = model_refusals(fluids, model, v);
   if (!refusals.empty()) {
-    field = kFluidFields[refusals.list[0].item - 1];
-    reason = fluid_reason_for(refusals.list[0], v[refusals.list[0].item - 1], model);
+    field = fluid_field(refusals.list[0].item);
+    reason = refusal_reason(refusals.list[0], v[refusals.list[0].item - 1], inclinations_of(model));
     return true;
   }
-  if (const char* why = surface_tension_refusal(fluids.surface_tension)) {
+  if (const char* why = positive_refusal(fluids.surface_tension)) {
     field = kSurfaceTensionField;
     reason = why;
     return true;
@@ -164,11 +100,7 @@ void require_hydraulics(Hydraulics hydraulics) {
   throw InputError("hydraulics", "not a set of closures of the library (off, refined or sheet)");
 }
 
-const char* velocity_refusal(double v) noexcept {
-  if (!std::isfinite(v)) return "not a finite number";
-  if (!(v > 0)) return "must be above 0";
-  return nullptr;
-}
+const char* velocity_refusal(double v) noexcept { return positive_refusal(v); }
 
 void fluid_values(const Fluids& f, double v[6]) {
   v[0] = f.gas_density;
@@ -196,9 +128,9 @@ void require_usable(const Fluids& fluids, Model model) {
   std::vector<InputError::Refusal> list;
   for (int i = 0; i < refusals.count; ++i) {
     const Refusal& r = refusals.list[i];
-    list.push_back({kFluidFields[r.item - 1], fluid_reason_for(r, v[r.item - 1], model)});
+    list.push_back({fluid_field(r.item), refusal_reason(r, v[r.item - 1], inclinations_of(model))});
   }
-  if (const char* why = surface_tension_refusal(fluids.surface_tension)) {
+  if (const char* why = positive_refusal(fluids.surface_tension)) {
     list.push_back({kSurfaceTensionField, why});
   }
   if (!list.empty()) throw InputError(std::move(list));
@@ -221,7 +153,7 @@ void require_usable(const RegionGridSize& size) {
 void require_usable(const Window& window) {
   double v[6];
   window_values(window, v);
-  require_none(map_refusals(v), v, kWindowFields);
+  require_none(map_refusals(v), v);
 }
 
 }  // namespace regmap

@@ -40,10 +40,6 @@ void require_hydraulics(Hydraulics hydraulics);
 // have one length: std::invalid_argument otherwise.
 void require_same_length(const char* call, std::size_t jg, std::size_t jl, std::size_t out);
 
-// A superficial velocity that a classification takes: finite and above 0. Otherwise the
-// reason (a static string).
-const char* velocity_refusal(double v) noexcept;
-
 
 // The fluid and window values in the order of the program's menus (diameter in m).
 void fluid_values(const Fluids& fluids, double values[6]);

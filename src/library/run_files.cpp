@@ -2,10 +2,14 @@
 // readers.
 #include "regmap24/run_files.h"
 
+#include <cstring>
+
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <system_error>
+
+#include "library/number_layout.h"
 
 namespace regmap {
 
@@ -168,6 +172,44 @@ void parse_range_file(std::string_view text, Window& window) {
     (is_x ? x : y) = true;
   }
   if (!x || !y) throw CaseFileError(std::string(x ? "yrange" : "xrange") + " is missing");
+}
+
+void curve_file_point(char* out, const DecimalExpansion& jg, const DecimalExpansion& jl) noexcept {
+  format_real(out, jg, kPointLayout);
+  format_real(out + 14, jl, kPointLayout);
+}
+
+void curve_file_point(char* out, double jg, double jl) noexcept {
+  curve_file_point(out, expand_real(jg), expand_real(jl));
+}
+
+std::string curve_file_text(const Map& map) {
+  std::string text;
+  const auto line = [&text](const char* begin, std::size_t length) {
+    text.append(begin, length);
+    text += "\r\n";
+  };
+  const auto point = [&line](double jg, double jl) {
+    char out[kCurveFilePointLength];
+    curve_file_point(out, jg, jl);
+    line(out, sizeof out);
+  };
+  const auto block = [&](const TriplePoint& head, const Curve& curve, bool first) {
+    if (!first) text += "\r\n\r\n";
+    // A BD whose gas velocity is not above 0 has no place on the logarithmic map.
+    if (head.has_value && !(&head == &map.BD && !(head.point.jg > 0))) {
+      point(head.point.jg, head.point.jl);
+    } else {
+      line(kCurveFileMissingPoint, std::strlen(kCurveFileMissingPoint));
+    }
+    for (const MapPoint& p : curve.points) point(p.jg, p.jl);
+  };
+  block(map.AB, map.B, true);
+  block(map.AB, map.A_lower, false);
+  block(map.AB, map.A_upper, false);
+  block(map.BD, map.D, false);
+  block(map.AC, map.C, false);
+  return text;
 }
 
 }  // namespace regmap

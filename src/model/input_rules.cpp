@@ -52,7 +52,70 @@ void check_points(int item, double n, bool window_ok, double lo, double hi, Refu
   }
 }
 
+constexpr const char* kFluidFields[6] = {"gas_density",      "liquid_density", "gas_viscosity",
+                                         "liquid_viscosity", "diameter_m",     "inclination_deg"};
+constexpr const char* kWindowFields[6] = {"jg_min", "jg_max",
+                                          "jl_min", "jl_max",
+                                          "points_per_decade_gas", "points_per_decade_liquid"};
+
+const char* rule_reason(const Refusal& r, InclinationRange inclinations) {
+  switch (r.rule) {
+    case InputRule::GasDensityPositive:
+    case InputRule::GasViscosityPositive:
+    case InputRule::LiquidViscosityPositive:
+    case InputRule::DiameterPositive:
+    case InputRule::MinimumPositive:
+    case InputRule::PointsPositive:
+      return kReasonAboveZero;
+    case InputRule::LiquidDensityAboveGas:
+      return "must be above the gas density";
+    case InputRule::InclinationBetweenLimits:
+      return inclinations == InclinationRange::ClosedUnified
+                 ? "must lie from -90 to 90 degrees"
+                 : "must lie strictly between -90 and 90 for the 1976 model; the unified model "
+                   "(Barnea 1987) takes any slope from -90 to 90";
+    case InputRule::GasKinematicViscosityUsable:
+      return "the gas kinematic viscosity (viscosity / density) is zero or infinite";
+    case InputRule::LiquidKinematicViscosityUsable:
+      return "the liquid kinematic viscosity (viscosity / density) is zero or infinite";
+    case InputRule::DiameterAboveZeroInMetres:
+      return "too small: zero once converted to m";
+    case InputRule::GravityTermUsable:
+      return "the gravity term (liquid density - gas density) x g x diameter is zero or "
+             "infinite";
+    case InputRule::MaximumAboveMinimum:
+      return r.item == 2 ? "must be above jg_min" : "must be above jl_min";
+    case InputRule::PointsAtMost:
+      return "must be at most 1000000";
+    case InputRule::PointsRatioFinite:
+      return "too small: 10^(1/points per decade) overflows";
+    case InputRule::GridStepsAtMost:
+      return "too many points: points per decade x decades of the window must be at most "
+             "100000";
+  }
+  return "";
+}
+
 }  // namespace
+
+const char* fluid_field(int item) noexcept {
+  return item >= 1 && item <= 6 ? kFluidFields[item - 1] : "";
+}
+
+const char* window_field(int item) noexcept {
+  return item >= 1 && item <= 6 ? kWindowFields[item - 1] : "";
+}
+
+const char* refusal_reason(const Refusal& r, double value, InclinationRange inclinations) noexcept {
+  if (!std::isfinite(value)) return kReasonNotFinite;
+  return rule_reason(r, inclinations);
+}
+
+const char* positive_refusal(double value) noexcept {
+  if (!std::isfinite(value)) return kReasonNotFinite;
+  if (!(value > 0)) return kReasonAboveZero;
+  return nullptr;
+}
 
 Refusals fluid_refusals(const double v[6], DiameterUnit unit) {
   Refusals r;

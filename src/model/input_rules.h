@@ -53,6 +53,31 @@ struct Refusals {
   }
 };
 
+// The English words of the rules: one table for every program and layer that reports a
+// refused value in English (the library's InputError, the unified model's set-up, the rows
+// of regmap24-classify), so that a rule reads the same wherever it is broken. The menus of
+// the interactive program show their own French lines.
+inline constexpr const char* kReasonNotFinite = "not a finite number";
+inline constexpr const char* kReasonAboveZero = "must be above 0";
+
+// The field names of the items 1 to 6 of the fluid menu (diameter in m, inclination in
+// degrees) and of the map menu, as the library's structures Fluids and Window name them.
+const char* fluid_field(int item) noexcept;
+const char* window_field(int item) noexcept;
+
+// Which inclinations the model takes: the 1976 model strictly between -90 and 90 degrees
+// (it divides by cos(inclination)), the unified model also the vertical pipe.
+enum class InclinationRange { Open1976, ClosedUnified };
+
+// Why `value` (item r.item) breaks rule r.rule, a static string: a NaN or an infinity
+// breaks any rule and is named as what it is rather than by the first rule it breaks.
+const char* refusal_reason(const Refusal& r, double value,
+                           InclinationRange inclinations = InclinationRange::Open1976) noexcept;
+
+// Why a value that must be a finite number above 0 (a superficial velocity, a surface
+// tension) is refused, or nullptr when it passes.
+const char* positive_refusal(double value) noexcept;
+
 // Fluid values in menu order (gas and liquid density, gas and liquid dynamic viscosity,
 // diameter, inclination in degrees): gas density > 0, liquid density > gas density, both
 // viscosities > 0, diameter > 0, -90 < inclination < 90 degrees; then, when all these

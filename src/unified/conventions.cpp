@@ -11,41 +11,6 @@ namespace regmap::unified {
 
 namespace {
 
-const char* field_name(int item) {
-  switch (item) {
-    case 1: return "gas_density";
-    case 2: return "liquid_density";
-    case 3: return "gas_viscosity";
-    case 4: return "liquid_viscosity";
-    case 5: return "diameter_m";
-    case 6: return "inclination_deg";
-  }
-  return "case";
-}
-
-const char* reason(InputRule rule) {
-  switch (rule) {
-    case InputRule::GasDensityPositive:
-    case InputRule::GasViscosityPositive:
-    case InputRule::LiquidViscosityPositive:
-    case InputRule::DiameterPositive:
-      return "must be a finite number above 0";
-    case InputRule::LiquidDensityAboveGas:
-      return "must be a finite number above the gas density";
-    case InputRule::InclinationBetweenLimits:
-      return "must be a finite number from -90 to 90 degrees";
-    case InputRule::GasKinematicViscosityUsable:
-    case InputRule::LiquidKinematicViscosityUsable:
-      return "gives a kinematic viscosity that is not a finite number above 0";
-    case InputRule::DiameterAboveZeroInMetres:
-      return "too small to use";
-    case InputRule::GravityTermUsable:
-      return "with the other values gives a gravity term that is not a finite number";
-    default:
-      return "refused";
-  }
-}
-
 [[noreturn]] void refuse(const char* field, const char* why) {
   throw std::invalid_argument(std::string(field) + ": " + why);
 }
@@ -76,13 +41,14 @@ bool usable_surface_tension(double sigma) noexcept { return std::isfinite(sigma)
 
 Conditions set_up(const Case& c) {
   const Refusals refusals = case_refusals(c);
-  if (!refusals.empty()) refuse(field_name(refusals.list[0].item), reason(refusals.list[0].rule));
-  if (!usable_surface_tension(c.surface_tension)) {
-    refuse("surface_tension", "must be a finite number above 0");
-  }
   const bool vertical = is_vertical(c);
   double PFLU[6];
   menu_values(c, PFLU);
+  if (!refusals.empty()) {
+    const Refusal& r = refusals.list[0];
+    refuse(fluid_field(r.item), refusal_reason(r, PFLU[r.item - 1], InclinationRange::ClosedUnified));
+  }
+  if (const char* why = positive_refusal(c.surface_tension)) refuse("surface_tension", why);
 
   Conditions k;
   k.rho_l = c.liquid_density;

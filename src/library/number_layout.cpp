@@ -1,4 +1,4 @@
-#include "driver/number_layout.h"
+#include "library/number_layout.h"
 
 #include <charconv>
 #include <cmath>

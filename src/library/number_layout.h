@@ -48,6 +48,10 @@ DecimalExpansion expand_real(double value);
 // format_real of the expanded value: the same text as format_real(out, value.value, layout).
 std::size_t format_real(char* out, const DecimalExpansion& value, NumberLayout layout);
 
+// The point line of the curve file (regmap24/run_files.h) for velocities already expanded,
+// as map tracing writes each point to the console and to the curve file.
+void curve_file_point(char* out, const DecimalExpansion& jg, const DecimalExpansion& jl) noexcept;
+
 // Integer layout: [-]digits right-justified in `width` columns, asterisks when too long.
 std::size_t format_integer(char* out, long long value, int width);
 
