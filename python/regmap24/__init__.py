@@ -262,6 +262,7 @@ def line(length, inclination, diameter, *, gas_mass_flow, liquid_mass_flow, inle
     ...                   liquid_mass_flow=12, inlet_pressure=25e5, gas_density=40,
     ...                   reference_pressure=50e5, liquid_density=850)
     >>> r.end, round(r.outlet_pressure)
+    ('arrived', 1747990)
     """
     import numpy as np
     if (inlet_pressure is None) == (outlet_pressure is None):
