@@ -6,7 +6,7 @@ of the window, model='td1976' and model='barnea1987'); the third panel marks the
 where the two models give different regimes, coloured by the unified model's regime. The
 1976 model refuses +-90 degrees; give the unified model's vertical pipe as 89.9.
 
-    PYTHONPATH=build/release/python /usr/bin/python3 examples/compare_models.py \\
+    PYTHONPATH=build/tools/python /usr/bin/python3 examples/compare_models.py \\
         --inclination -10 --output compare.png
 """
 
@@ -36,12 +36,21 @@ def main():
     parser.add_argument("--inclination", type=float, default=0.0,
                         help="degrees, positive for downward flow")
     parser.add_argument("--diameter", type=float, default=0.05, help="pipe diameter, m")
+    parser.add_argument("--gas-density", type=float, default=1.2, help="kg/m3")
+    parser.add_argument("--liquid-density", type=float, default=1000.0, help="kg/m3")
+    parser.add_argument("--gas-viscosity", type=float, default=1.812e-5, help="dynamic, Pa s")
+    parser.add_argument("--liquid-viscosity", type=float, default=1e-3, help="dynamic, Pa s")
+    parser.add_argument("--surface-tension", type=float, default=0.072,
+                        help="N/m (used by the unified model)")
     parser.add_argument("--points", type=int, default=120, help="grid points along each axis")
     args = parser.parse_args()
 
     jg, jl = np.meshgrid(np.geomspace(0.005, 500, args.points), np.geomspace(0.005, 50, args.points))
-    maps = {model: codes(regmap24.classify(jg, jl, inclination=args.inclination,
-                                           diameter=args.diameter, model=model).regime)
+    fluids = dict(inclination=args.inclination, diameter=args.diameter,
+                  gas_density=args.gas_density, liquid_density=args.liquid_density,
+                  gas_viscosity=args.gas_viscosity, liquid_viscosity=args.liquid_viscosity,
+                  surface_tension=args.surface_tension)
+    maps = {model: codes(regmap24.classify(jg, jl, **fluids, model=model).regime)
             for model in ("td1976", "barnea1987")}
     differ = maps["td1976"] != maps["barnea1987"]
     print(f"{differ.mean() * 100:.1f} % of the grid differs")

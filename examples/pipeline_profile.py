@@ -11,7 +11,7 @@ proportion to the absolute pressure), the regime, the holdup and the pressure gr
 The picture has three panels along the line, each step drawn in its regime's colour: the
 elevation, the pressure and the liquid holdup. The totals are printed:
 
-    PYTHONPATH=build/release/python /usr/bin/python3 examples/pipeline_profile.py \\
+    PYTHONPATH=build/tools/python /usr/bin/python3 examples/pipeline_profile.py \\
         examples/data/pipeline_profile.csv --output profile.png
 """
 

@@ -4,7 +4,7 @@
 The regions are shaded by regmap24.classify on a grid of the window, the transitions
 A, B, C, D drawn from regmap24.trace on top, with the triple points marked.
 
-    PYTHONPATH=build/release/python /usr/bin/python3 examples/plot_map.py \
+    PYTHONPATH=build/tools/python /usr/bin/python3 examples/plot_map.py \
         --inclination 1 --output map.png
 """
 
@@ -31,14 +31,22 @@ def main():
     parser.add_argument("--inclination", type=float, default=0.0,
                         help="degrees, positive for downward flow")
     parser.add_argument("--diameter", type=float, default=0.05, help="pipe diameter, m")
+    parser.add_argument("--gas-density", type=float, default=1.2, help="kg/m3")
+    parser.add_argument("--liquid-density", type=float, default=1000.0, help="kg/m3")
+    parser.add_argument("--gas-viscosity", type=float, default=1.812e-5, help="dynamic, Pa s")
+    parser.add_argument("--liquid-viscosity", type=float, default=1e-3, help="dynamic, Pa s")
+    parser.add_argument("--surface-tension", type=float, default=0.072,
+                        help="N/m (the 1976 map does not use it; checked for plausibility)")
     args = parser.parse_args()
-    fluids = dict(diameter=args.diameter, inclination=args.inclination)
+    fluids = dict(diameter=args.diameter, inclination=args.inclination,
+                  gas_density=args.gas_density, liquid_density=args.liquid_density,
+                  gas_viscosity=args.gas_viscosity, liquid_viscosity=args.liquid_viscosity)
 
     m = regmap24.trace(**fluids)
     w = m.window
     jg, jl = np.meshgrid(np.geomspace(w["jg_min"], w["jg_max"], 300),
                          np.geomspace(w["jl_min"], w["jl_max"], 240))
-    regime = regmap24.classify(jg, jl, **fluids).regime
+    regime = regmap24.classify(jg, jl, **fluids, surface_tension=args.surface_tension).regime
     region = np.zeros(regime.shape, dtype=int)
     for k, code in enumerate(REGIONS):
         region[regime == code] = k
@@ -62,7 +70,9 @@ def main():
            ylim=(w["jl_min"], w["jl_max"]), xlabel="JG, superficial gas velocity (m/s)",
            ylabel="JL, superficial liquid velocity (m/s)",
            title=f"Taitel-Dukler map, D = {1000 * args.diameter:g} mm, "
-                 f"inclination {args.inclination:g} deg (+ downward)")
+                 f"inclination {args.inclination:g} deg (+ downward)\n"
+                 f"gas {args.gas_density:g} kg/m3, {args.gas_viscosity:g} Pa s; "
+                 f"liquid {args.liquid_density:g} kg/m3, {args.liquid_viscosity:g} Pa s")
     ax.legend(loc="lower left", fontsize=8, framealpha=0.9)
     fig.tight_layout()
     fig.savefig(args.output)

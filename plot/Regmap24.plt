@@ -213,8 +213,13 @@ name_text(c, form) = (form == 0) ? REG_LABEL[c + 2] : REG_CODE[c + 2]
 # (with or without a header), all marked alike. Points without a positive JG and JL and
 # points outside the window are left out.
 # regmap24-classify --png gives PTS_OTHER (gnuplot -e), the points of its --points file
-# that it has left out as classified for other fluids or another slope than the map's.
+# that it has left out as classified for other fluids or another slope than the map's, and
+# PTS_LABEL, the column (from 1) of the points' own names (an ID column of the user's such
+# as "Point" or "Well"); without it each point is named by its row number in the file.
+# Where there are few points (PTS_LABEL_MAX at most) each is written beside its mark.
 if (!exists("PTS_OTHER")) { PTS_OTHER = 0 }
+if (!exists("PTS_LABEL")) { PTS_LABEL = 0 }
+PTS_LABEL_MAX = 30
 PTS_N = 0          # points read
 PTS_IN = 0         # points inside the window
 PTS_REGIME = 0     # the file gives a regime per point
@@ -230,11 +235,13 @@ if (file_here('Regmap24.pts')) {
     array PX[PTS_LINES]
     array PY[PTS_LINES]
     array PC[PTS_LINES]
+    array PL[PTS_LINES]
     pcode(s) = (s eq "SS") ? 0 : (s eq "SW") ? 1 : (s eq "I") ? 2 : (s eq "A") ? 3 : \
                (s eq "DB") ? 4 : (s eq "B") ? 5 : -1
     pstore(x, y) = (valid(1) && valid(2) && x > 0 && y > 0) ? \
       (PTS_N = PTS_N + 1, PX[PTS_N] = x, PY[PTS_N] = y, \
        PC[PTS_N] = PTS_REGIME ? pcode(strcol(3)) : -1, \
+       PL[PTS_N] = (PTS_LABEL > 0) ? strcol(PTS_LABEL) : sprintf("%d", int(column(0)) + 1), \
        inwin(x, y) ? (PTS_IN = PTS_IN + 1, \
                       PTS_COUNT[PC[PTS_N] + 2] = PTS_COUNT[PC[PTS_N] + 2] + 1) : 0, 0) : 0
     set datafile separator ","
@@ -339,6 +346,9 @@ array PT_TYPE[7] = [15, 7, 5, 9, 11, 13, 5]   # codes -1 (NONE) to 5; all filled
 array PT_RGB[7] = [0x000000, 0x1a4f8b, 0x2b7a2b, 0xc25a00, 0x7b2d9c, 0x9a7b00, 0x117a80]
 array PT_FILL[7] = [0xffffff, 0x3d8bff, 0x3fcf3f, 0xff7f0e, 0xb04fe0, 0xffd400, 0x17c3cc]
 PT_EDGE = "ps 2.2 lc rgb 'black' notitle"
+# The key names the points as points of a regime, apart from the transitions A to D.
+point_title(c) = (c < 0) ? fr("points sans régime", "points sans regime") : \
+  fr("points de régime ", "points de regime ") . (REG_OK ? REG_CODE[c + 2] : REG_NAME[c + 2] . " (" . REG_CODE[c + 2] . ")")
 if (PTS_N > 0 && PTS_REGIME) {
   do for [c = -1:5] {
     if (PTS_COUNT[c + 2] > 0) {
@@ -346,9 +356,8 @@ if (PTS_N > 0 && PTS_REGIME) {
       dummy = add(sprintf("[i=1:%d:1] '+' using (PC[$1] == %d ? PX[$1] : NaN):(PY[$1]) " . \
                           "with points pt %d %s", PTS_N, c, PT_TYPE[c + 2], PT_EDGE))
       dummy = add(sprintf("[i=1:%d:1] '+' using (PC[$1] == %d ? PX[$1] : NaN):(PY[$1]) " . \
-                          "with points pt %d ps 1.4 lc rgb '#%06x' title \"points %s\"", \
-                          PTS_N, c, PT_TYPE[c + 2], PT_FILL[c + 2], \
-                          REG_OK ? REG_CODE[c + 2] : REG_NAME[c + 2] . " (" . REG_CODE[c + 2] . ")"))
+                          "with points pt %d ps 1.4 lc rgb '#%06x' title \"%s\"", \
+                          PTS_N, c, PT_TYPE[c + 2], PT_FILL[c + 2], point_title(c)))
     }
   }
 }
@@ -357,6 +366,11 @@ if (PTS_N > 0 && !PTS_REGIME) {
   dummy = add(sprintf("[i=1:%d:1] '+' using (PX[$1]):(PY[$1]) with points pt 7 %s", PTS_N, PT_EDGE))
   dummy = add(sprintf("[i=1:%d:1] '+' using (PX[$1]):(PY[$1]) with points pt 7 ps 1.4 " . \
                       "lc rgb 'white' title \"points de fonctionnement\"", PTS_N))
+}
+# The name of each point beside its mark, on a white box that reads on every region.
+if (PTS_N > 0 && PTS_IN <= PTS_LABEL_MAX) {
+  dummy = add(sprintf("[i=1:%d:1] '+' using (PX[$1]):(PY[$1]):(PL[$1]) with labels left " . \
+                      "offset char 1.1, 0.7 boxed noenhanced font ',10' textcolor rgb '#101010' notitle", PTS_N))
 }
 if (PTS_OTHER > 0) {
   dummy = note(sprintf(fr("%d point%s d'autres fluides ou pente\n    non marqué%s", \
@@ -407,6 +421,11 @@ if (REPORT) {
   }
   if (PTS_N > 0 && !PTS_REGIME) {
     print sprintf("Regmap24.plt: points: %d read, %d in the window%s", PTS_N, PTS_IN, other_text)
+  }
+  if (PTS_N > 0 && PTS_IN <= PTS_LABEL_MAX) {
+    labels = ""
+    do for [k = 1:PTS_N] { labels = labels . ((k > 1) ? " " : "") . PL[k] }
+    print "Regmap24.plt: point names: " . labels
   }
   if (REG_OK) {
     print sprintf("Regmap24.plt: regions: %d drawn from %d x %d cells, %d named (%d rectangles)", \

@@ -23,6 +23,7 @@
 #include "regmap24/line.h"
 #include "regmap24/region_map.h"
 #include "regmap24/regmap24.h"
+#include "regmap24/units.h"
 
 namespace py = pybind11;
 
@@ -399,11 +400,15 @@ py::tuple classify(const py::object& jg_in, const py::object& jl_in, const py::o
       outputs.back().data = static_cast<char*>(outputs.back().array.mutable_data());
     }
   }
-  std::vector<py::array_t<double>> margin_arrays;
-  std::vector<double*> p_margins;
+  // The margins: float64 for the factors and the velocities at the boundaries, "<U4" for
+  // the regimes beyond them.
+  std::vector<py::array> margin_arrays;
+  std::vector<char*> p_margins;
   for (std::size_t q = 0; q < (with_margins ? std::size(regmap::kMarginFields) : 0); ++q) {
-    margin_arrays.emplace_back(shape);
-    p_margins.push_back(margin_arrays.back().mutable_data());
+    const regmap::MarginField& f = regmap::kMarginFields[q];
+    margin_arrays.push_back(f.kind == regmap::FieldKind::Text ? unicode_array(shape, f.width)
+                                                              : py::array(py::array_t<double>(shape)));
+    p_margins.push_back(static_cast<char*>(margin_arrays.back().mutable_data()));
   }
   py::ssize_t refused_at = -1;
   const char* refused_field = nullptr;
@@ -442,8 +447,16 @@ py::tuple classify(const py::object& jg_in, const py::object& jl_in, const py::o
         for (std::size_t k = 0; k < count; ++k) put(o, first + static_cast<py::ssize_t>(k), chunk[k]);
       }
       for (std::size_t q = 0; q < p_margins.size(); ++q) {
+        const regmap::MarginField& f = regmap::kMarginFields[q];
         for (std::size_t k = 0; k < count; ++k) {
-          p_margins[q][first + static_cast<py::ssize_t>(k)] = regmap::kMarginFields[q].number(chunk_margins[k]);
+          const py::ssize_t i = first + static_cast<py::ssize_t>(k);
+          if (f.kind == regmap::FieldKind::Text) {
+            char32_t* slot = reinterpret_cast<char32_t*>(p_margins[q]) + i * f.width;
+            const char* text = f.text(chunk_margins[k]);
+            for (int w = 0; w < f.width; ++w) slot[w] = *text != '\0' ? static_cast<char32_t>(*text++) : 0;
+          } else {
+            reinterpret_cast<double*>(p_margins[q])[i] = f.number(chunk_margins[k]);
+          }
         }
       }
     }
@@ -478,7 +491,7 @@ py::list field_table() {
     }
   }
   for (const regmap::MarginField& f : regmap::kMarginFields) {
-    table.append(py::make_tuple(f.name, "margins", "number", true, f.doc));
+    table.append(py::make_tuple(f.name, "margins", kKinds[static_cast<int>(f.kind)], true, f.doc));
   }
   return table;
 }
@@ -528,6 +541,20 @@ py::dict region_map(double gas_density, double liquid_density, double gas_viscos
   out["window"] = py::make_tuple(jg_min, jg_max, jl_min, jl_max);
   out["names"] = names;
   out["curves"] = curves;
+  return out;
+}
+
+// The library's plausibility warnings of a case: (keyword, text) for every value that the
+// model takes but that is probably a slip of unit or of field, in the order of the fields.
+py::list plausibility_warnings(double gas_density, double liquid_density, double gas_viscosity,
+                               double liquid_viscosity, double diameter, double inclination,
+                               double surface_tension) {
+  const regmap::Fluids fluids = make_fluids(gas_density, liquid_density, gas_viscosity,
+                                            liquid_viscosity, diameter, inclination, surface_tension);
+  py::list out;
+  for (const regmap::PlausibilityWarning& w : regmap::plausibility_warnings(fluids)) {
+    out.append(py::make_tuple(python_name(w.field), w.text));
+  }
   return out;
 }
 
@@ -758,6 +785,11 @@ PYBIND11_MODULE(_regmap24, m) {
         py::arg("reference_pressure"), py::arg("liquid_density"), py::arg("gas_viscosity"),
         py::arg("liquid_viscosity"), py::arg("surface_tension"), py::arg("model"),
         py::arg("margins"));
+  m.def("plausibility_warnings", &plausibility_warnings,
+        "(keyword, text) for each value of the case that is probably a slip of unit.",
+        py::arg("gas_density"), py::arg("liquid_density"), py::arg("gas_viscosity"),
+        py::arg("liquid_viscosity"), py::arg("diameter"), py::arg("inclination"),
+        py::arg("surface_tension"));
   m.def("model_parts", &model_parts, py::arg("model"),
         "The parts that the model evaluates, in the order of the command's columns.");
 }

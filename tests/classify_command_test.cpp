@@ -849,27 +849,41 @@ TEST_F(ClassifyCommand, MarginsAreTheLibrarysMargins) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> out = lines_of(r.out);
   ASSERT_EQ(out.size(), 5u);
-  EXPECT_EQ(out[0], std::string(kHeader) + ",jl_up,jl_down,jg_up,jg_down,message");
-  EXPECT_EQ(out[3], "100,1e-10,NONE,,,,,,,,,,,,,");
+  EXPECT_EQ(out[0], std::string(kHeader) +
+                        ",jl_up,jl_down,jg_up,jg_down,jl_up_regime,jl_up_at,jl_down_regime,jl_down_at,"
+                        "jg_up_regime,jg_up_at,jg_down_regime,jg_down_at,message");
+  EXPECT_EQ(out[3], "100,1e-10,NONE,,,,,,,,,,,,,,,,,,,,,");
   const Classifier c(inclined_fluids(10), Model::TaitelDukler1976);
   for (int i : {1, 2, 4}) {
     const std::vector<std::string> f = fields_of(out[i]);
-    ASSERT_EQ(f.size(), 16u) << out[i];
+    ASSERT_EQ(f.size(), 24u) << out[i];
     const Margins m = margins(c, number(f[0]), number(f[1]));
+    // The four factors, then the regime beyond each and the velocity at its boundary.
     const double expected[] = {m.jl_up, m.jl_down, m.jg_up, m.jg_down};
+    const double at[] = {m.jl_up_at, m.jl_down_at, m.jg_up_at, m.jg_down_at};
+    const Regime beyond[] = {m.jl_up_regime, m.jl_down_regime, m.jg_up_regime, m.jg_down_regime};
     for (int k = 0; k < 4; ++k) {
       if (std::isnan(expected[k])) {
         EXPECT_EQ(f[11 + k], "") << out[i];
+        EXPECT_EQ(f[15 + 2 * k], "") << out[i];
+        EXPECT_EQ(f[16 + 2 * k], "") << out[i];
       } else {
         EXPECT_EQ(number(f[11 + k]), expected[k]) << out[i] << " column " << 11 + k;
+        EXPECT_EQ(f[15 + 2 * k], regime_code(beyond[k])) << out[i] << " column " << 15 + 2 * k;
+        EXPECT_EQ(number(f[16 + 2 * k]), at[k]) << out[i] << " column " << 16 + 2 * k;
       }
     }
   }
+  // The first row, stratified smooth 10 degrees downward: wavy with 325 times the liquid
+  // (jl 3.25 m/s) or 21 times the gas (jg 2.08 m/s); smooth down to three decades less.
+  EXPECT_EQ(fields_of(out[1])[15], "SW") << out[1];
+  EXPECT_EQ(fields_of(out[1])[19], "SW") << out[1];
+  EXPECT_EQ(fields_of(out[1])[17], "") << out[1];
   const CommandRun per_row = run({"--margins"}, "jg,inclination,jl\n0.1,10,0.01\n1,-5,1\n");
   ASSERT_EQ(per_row.status, 0) << per_row.err;
   const std::vector<std::string> rows = lines_of(per_row.out);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(fields_of(rows[1]).size(), 17u);
+  EXPECT_EQ(fields_of(rows[1]).size(), 25u);
   // The row of the first run with the echoed inclination between classification and margins.
   std::vector<std::string> expected = fields_of(out[1]);
   expected.insert(expected.begin() + 11, "10");

@@ -337,10 +337,35 @@ TEST_F(MapPicture, MarksTheOperatingPointsOfACsv) {
   expect_png("map.png");
   EXPECT_EQ(line_starting(r.err, "Regmap24.plt: points: "),
             "Regmap24.plt: points: 3 read, 2 in the window (NONE 0, SS 1, SW 0, I 0, A 1, DB 0)");
+  // Few points: each named beside its mark by its row number.
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: point names: "), "Regmap24.plt: point names: 1 2 3");
   write_file("plain.csv", "jg,jl\n0.1,0.01\n1,1\n");
   r = run({"--grid", "--png", "map.png", "--points", "plain.csv"}, system_path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(line_starting(r.err, "Regmap24.plt: points: "), "Regmap24.plt: points: 2 read, 2 in the window");
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: point names: "), "Regmap24.plt: point names: 1 2");
+}
+
+// The points are named by the user's ID column where the command's CSV repeats one (the
+// first column that is neither the command's nor one of fluids), after the margins' and
+// the fluids' columns too; more than 30 points in the window are not named.
+TEST_F(MapPicture, NamesThePointsByTheirIdColumn) {
+  REQUIRE_GNUPLOT();
+  write_file("wells.csv", "# wells of the field\nDiameter (mm),Well,jg,jl,Comment\n50,W-1,0.1,0.01,first\n"
+                         "50,W 2,5,0.05,\n50,P8,1,1,x\n");
+  CommandRun r = run({"--margins", "wells.csv"}, system_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  write_file("classified.csv", r.out);
+  r = run({"--grid", "--png", "map.png", "--points", "classified.csv"}, system_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  expect_png("map.png");
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: point names: "), "Regmap24.plt: point names: W-1 W 2 P8");
+  std::string many = "jg,jl,Point\n";
+  for (int k = 0; k < 31; ++k) many += std::to_string(0.1 + 0.1 * k) + ",0.1,P" + std::to_string(k) + "\n";
+  write_file("many.csv", many);
+  r = run({"--grid", "--png", "map.png", "--points", "many.csv"}, system_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: point names: "), "");
 }
 
 // In a directory holding a plot script and case and range files of someone else's, each

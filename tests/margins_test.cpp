@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "regmap24/regmap24.h"
@@ -197,6 +198,69 @@ TEST(Margins, NaNWhereTheRegimeHoldsOrThePointHasNone) {
   }
 }
 
+// Beside each factor, the regime beyond it and the velocity at the boundary: classified at
+// the boundary x(1 +- 1e-3), the named regime on the far side and the point's own on the
+// near side, over both models at slopes from vertical upward to vertical downward; the
+// velocity is the point's times the factor; NaN and Regime::None where the factor is NaN.
+TEST(Margins, NameTheRegimeBeyondAndTheVelocityAtTheBoundary) {
+  struct Case {
+    Model model;
+    double slope;
+  };
+  const Case cases[] = {{Model::TaitelDukler1976, -5.0}, {Model::TaitelDukler1976, 0.0},
+                        {Model::TaitelDukler1976, 10.0}, {Model::Barnea1987, -90.0},
+                        {Model::Barnea1987, -10.0},      {Model::Barnea1987, 0.0},
+                        {Model::Barnea1987, 10.0},       {Model::Barnea1987, 90.0}};
+  int beyond_seen[7] = {};  // how often each regime was named beyond a margin
+  for (const Case& k : cases) {
+    Fluids f = inclined(k.slope);
+    f.diameter_m = 0.1;  // wide enough for bubble flow upward
+    const Classifier c(f, k.model);
+    // A grid of the window, and fast gas over a trickle of liquid, whose layer loses its
+    // equilibrium below some jl downward (no regime beyond jl_down).
+    std::vector<std::pair<double, double>> points{{10.0, 1e-9}};
+    for (int i = 0; i < 5; ++i) {
+      for (int j = 0; j < 5; ++j) points.emplace_back(0.02 * std::pow(10, i * 0.8), 0.004 * std::pow(10, j * 0.85));
+    }
+    for (const auto& [jg, jl] : points) {
+      const Regime own = c.classify(jg, jl).regime;
+      if (own == Regime::None) continue;
+      const Margins m = margins(c, jg, jl);
+      struct Direction {
+        const char* name;
+        Axis axis;
+        double sign, factor, at;
+        Regime beyond;
+      };
+      const Direction directions[] = {{"jl_up", Axis::Liquid, 1, m.jl_up, m.jl_up_at, m.jl_up_regime},
+                                      {"jl_down", Axis::Liquid, -1, m.jl_down, m.jl_down_at, m.jl_down_regime},
+                                      {"jg_up", Axis::Gas, 1, m.jg_up, m.jg_up_at, m.jg_up_regime},
+                                      {"jg_down", Axis::Gas, -1, m.jg_down, m.jg_down_at, m.jg_down_regime}};
+      for (const Direction& d : directions) {
+        const std::string where = "model " + std::to_string(static_cast<int>(k.model)) + " slope " +
+                                  std::to_string(k.slope) + " jg " + std::to_string(jg) + " jl " +
+                                  std::to_string(jl) + " " + d.name;
+        if (std::isnan(d.factor)) {
+          EXPECT_TRUE(std::isnan(d.at)) << where;
+          EXPECT_EQ(d.beyond, Regime::None) << where;
+          continue;
+        }
+        const double v = d.axis == Axis::Liquid ? jl : jg;
+        EXPECT_EQ(d.at, v * d.factor) << where;
+        EXPECT_NE(d.beyond, own) << where;
+        const double far = d.at * (1 + d.sign * 1e-3) / v, near = d.at * (1 - d.sign * 1e-3) / v;
+        EXPECT_EQ(regime_at(c, jg, jl, d.axis, far), d.beyond)
+            << where << ": beyond " << regime_code(d.beyond) << " at " << d.at;
+        EXPECT_EQ(regime_at(c, jg, jl, d.axis, near), own) << where << " at " << d.at;
+        ++beyond_seen[static_cast<int>(d.beyond)];
+      }
+    }
+  }
+  // The table reaches every regime of the two models beyond some margin, and points
+  // without one.
+  for (int r = 0; r < 7; ++r) EXPECT_GT(beyond_seen[r], 0) << regime_code(static_cast<Regime>(r));
+}
+
 // The batch form on one thread and on the pool gives the single results bit for bit.
 TEST(Margins, BatchGivesTheSingleResults) {
   const Classifier c(inclined(-1), Model::TaitelDukler1976);
@@ -214,11 +278,17 @@ TEST(Margins, BatchGivesTheSingleResults) {
     margins(c, jg, jl, out, threads);
     for (std::size_t i = 0; i < jg.size(); ++i) {
       const Margins one = margins(c, jg[i], jl[i]);
-      const double a[] = {out[i].jl_up, out[i].jl_down, out[i].jg_up, out[i].jg_down};
-      const double b[] = {one.jl_up, one.jl_down, one.jg_up, one.jg_down};
-      for (int k = 0; k < 4; ++k) {
+      const double a[] = {out[i].jl_up,    out[i].jl_down,    out[i].jg_up,    out[i].jg_down,
+                          out[i].jl_up_at, out[i].jl_down_at, out[i].jg_up_at, out[i].jg_down_at};
+      const double b[] = {one.jl_up,    one.jl_down,    one.jg_up,    one.jg_down,
+                          one.jl_up_at, one.jl_down_at, one.jg_up_at, one.jg_down_at};
+      for (int k = 0; k < 8; ++k) {
         EXPECT_TRUE(a[k] == b[k] || (std::isnan(a[k]) && std::isnan(b[k]))) << i << " " << k;
       }
+      EXPECT_EQ(out[i].jl_up_regime, one.jl_up_regime) << i;
+      EXPECT_EQ(out[i].jl_down_regime, one.jl_down_regime) << i;
+      EXPECT_EQ(out[i].jg_up_regime, one.jg_up_regime) << i;
+      EXPECT_EQ(out[i].jg_down_regime, one.jg_down_regime) << i;
     }
   }
   std::vector<Margins> short_out(2);

@@ -161,14 +161,41 @@ constexpr std::span<const PartFields> model_parts(Model model) {
 // The command writes the point's velocities before the fields of the parts.
 inline constexpr const char* kPointColumns[] = {"jg", "jl"};
 
-// The margins of a point (regmap::margins), the columns of the command's --margins.
+// The margins of a point (regmap::margins), the columns of the command's --margins: the
+// four factors, then beside each direction the regime beyond it and the velocity at the
+// boundary (after the factors, so the first four columns stay where they were).
 using MarginField = FieldOf<Margins>;
+namespace field_rows {
+constexpr MarginField margin_text(const char* name, const char* (*read)(const Margins&), const char* doc) {
+  return {name, FieldKind::Text, true, nullptr, read, 4, doc};
+}
+// The code of the regime beyond a margin, "" where the margin is NaN.
+inline const char* beyond_code(double factor, Regime regime) {
+  return std::isnan(factor) ? "" : regime_code(regime);
+}
+}  // namespace field_rows
 inline constexpr MarginField kMarginFields[] = {
     field_rows::number<Margins>("jl_up", [](const Margins& m) { return m.jl_up; },
                     "factor on jl to the nearest other regime upward (NaN where none within three decades)"),
     field_rows::number<Margins>("jl_down", [](const Margins& m) { return m.jl_down; }, "factor on jl downward"),
     field_rows::number<Margins>("jg_up", [](const Margins& m) { return m.jg_up; }, "factor on jg upward"),
     field_rows::number<Margins>("jg_down", [](const Margins& m) { return m.jg_down; }, "factor on jg downward"),
+    field_rows::margin_text("jl_up_regime", [](const Margins& m) { return field_rows::beyond_code(m.jl_up, m.jl_up_regime); },
+                            "regime beyond jl_up ('' where jl_up is NaN; NONE: no regime there)"),
+    field_rows::number<Margins>("jl_up_at", [](const Margins& m) { return m.jl_up_at; },
+                                "jl at that boundary, jl x jl_up, m/s"),
+    field_rows::margin_text("jl_down_regime", [](const Margins& m) { return field_rows::beyond_code(m.jl_down, m.jl_down_regime); },
+                            "regime beyond jl_down"),
+    field_rows::number<Margins>("jl_down_at", [](const Margins& m) { return m.jl_down_at; },
+                                "jl at that boundary, jl x jl_down, m/s"),
+    field_rows::margin_text("jg_up_regime", [](const Margins& m) { return field_rows::beyond_code(m.jg_up, m.jg_up_regime); },
+                            "regime beyond jg_up"),
+    field_rows::number<Margins>("jg_up_at", [](const Margins& m) { return m.jg_up_at; },
+                                "jg at that boundary, jg x jg_up, m/s"),
+    field_rows::margin_text("jg_down_regime", [](const Margins& m) { return field_rows::beyond_code(m.jg_down, m.jg_down_regime); },
+                            "regime beyond jg_down"),
+    field_rows::number<Margins>("jg_down_at", [](const Margins& m) { return m.jg_down_at; },
+                                "jg at that boundary, jg x jg_down, m/s"),
 };
 
 }  // namespace regmap

@@ -356,12 +356,24 @@ void classify(std::span<const Fluids> fluids, Model model, std::span<const doubl
 // the factor has the point's regime, so a boundary that the line crosses twice (a U-shaped
 // transition near its tip) is found at its first crossing unless both crossings fall
 // within one step (a ratio of 1.2 %).
+// Beside each factor, what lies beyond it: the regime there (the regime of the bracket's
+// end in the other regime; Regime::None where that point has no regime) and the velocity
+// at the boundary, the point's velocity times the factor (m/s): "jl x0.954 gives
+// stratified wavy at jl = 0.382 m/s". Regime::None and NaN where the factor is NaN.
 struct Margins {
   static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   double jl_up = kNaN;
   double jl_down = kNaN;
   double jg_up = kNaN;
   double jg_down = kNaN;
+  Regime jl_up_regime = Regime::None;
+  Regime jl_down_regime = Regime::None;
+  Regime jg_up_regime = Regime::None;
+  Regime jg_down_regime = Regime::None;
+  double jl_up_at = kNaN;  // jl x jl_up, m/s
+  double jl_down_at = kNaN;
+  double jg_up_at = kNaN;  // jg x jg_up, m/s
+  double jg_down_at = kNaN;
 };
 
 inline constexpr double kMarginDecades = 3;

@@ -27,13 +27,15 @@ array([3.31131121, 3.63078055, 3.98107171])
 array(['SS', 'SW'], dtype='<U4')
 """
 
+import warnings as _warnings
+
 from . import _regmap24
 from ._regmap24 import Curve, Map
 
 __version__ = _regmap24.__version__
 
-__all__ = ["trace", "classify", "line", "Line", "Classification", "columns", "fields", "plot_map", "Map",
-           "Curve", "REGIME_NAMES", "__version__"]
+__all__ = ["trace", "classify", "line", "Line", "Classification", "columns", "fields",
+           "plot_map", "Map", "Curve", "REGIME_NAMES", "PlausibilityWarning", "__version__"]
 
 REGIME_NAMES = {
     "SS": "stratified smooth",
@@ -54,6 +56,32 @@ _DOCS = {name: doc for name, _part, _kind, _column, doc in _FIELDS}
 _DOCS["jg"] = "superficial gas velocity, m/s (broadcast)"
 _DOCS["jl"] = "superficial liquid velocity, m/s (broadcast)"
 _MARGINS = tuple(name for name, part, *_ in _FIELDS if part == "margins")
+
+
+class PlausibilityWarning(UserWarning):
+    """A value that the model takes but that is probably a slip of unit or of field (a
+    diameter of 200 m, meant in mm; a gas denser than half its liquid). The text is that of
+    regmap24-classify's warning: "diameter 200 m: did you mean 200 mm?"."""
+
+
+_FLUID_KEYWORDS = ("gas_density", "liquid_density", "gas_viscosity", "liquid_viscosity",
+                   "diameter", "inclination", "surface_tension")
+
+
+def _warn_implausible(stacklevel, **fluids):
+    """warnings.warn of the library's plausibility warnings of the fluids, each distinct text
+    once; a keyword may be an array (every distinct case of the arrays is checked). Called
+    after the classification, so the arrays broadcast together."""
+    import numpy as np
+    values = np.broadcast_arrays(*[np.asarray(fluids[k], dtype=float) for k in _FLUID_KEYWORDS])
+    table = np.column_stack([np.ravel(v) for v in values])
+    cases = table[:1] if table.shape[0] <= 1 or not any(v.ndim for v in values) else np.unique(table, axis=0)
+    seen = set()
+    for case in cases:
+        for _field, text in _regmap24.plausibility_warnings(*(float(x) for x in case)):
+            if text not in seen:
+                seen.add(text)
+                _warnings.warn(text, PlausibilityWarning, stacklevel=stacklevel + 1)
 
 
 def fields():
@@ -147,12 +175,17 @@ del _name
 def trace(*, gas_density=1.2, liquid_density=1000.0, gas_viscosity=1.812e-5,
           liquid_viscosity=1e-3, diameter=0.05, inclination=0.0, jg_min=0.005, jg_max=500.0,
           jl_min=0.005, jl_max=50.0, points_per_decade_gas=25.0, points_per_decade_liquid=25.0):
-    return _regmap24.trace(
+    m = _regmap24.trace(
         gas_density=gas_density, liquid_density=liquid_density, gas_viscosity=gas_viscosity,
         liquid_viscosity=liquid_viscosity, diameter=diameter, inclination=inclination,
         jg_min=jg_min, jg_max=jg_max, jl_min=jl_min, jl_max=jl_max,
         points_per_decade_gas=points_per_decade_gas,
         points_per_decade_liquid=points_per_decade_liquid)
+    # The map takes no surface tension: its default is never implausible.
+    _warn_implausible(2, gas_density=gas_density, liquid_density=liquid_density,
+                      gas_viscosity=gas_viscosity, liquid_viscosity=liquid_viscosity,
+                      diameter=diameter, inclination=inclination, surface_tension=0.072)
+    return m
 
 
 def classify(jg, jl, *, gas_density=1.2, liquid_density=1000.0, gas_viscosity=1.812e-5,
@@ -161,6 +194,9 @@ def classify(jg, jl, *, gas_density=1.2, liquid_density=1000.0, gas_viscosity=1.
     values, scalar = _regmap24.classify(
         jg, jl, gas_density, liquid_density, gas_viscosity, liquid_viscosity, diameter,
         inclination, threads, model, surface_tension, margins)
+    _warn_implausible(2, gas_density=gas_density, liquid_density=liquid_density,
+                      gas_viscosity=gas_viscosity, liquid_viscosity=liquid_viscosity,
+                      diameter=diameter, inclination=inclination, surface_tension=surface_tension)
     return Classification(values, scalar, model)
 
 
@@ -290,7 +326,7 @@ def line(length, inclination, diameter, *, gas_mass_flow, liquid_mass_flow, inle
     return Line(values, model)
 
 
-def plot_map(*, model="td1976", ax=None, points=None, **case):
+def plot_map(*, model="td1976", ax=None, points=None, labels=None, **case):
     """Draws the flow-pattern map of a case with matplotlib and returns the Axes.
 
     The regions are coloured by the regime of every cell of the window (the library's region
@@ -305,8 +341,13 @@ def plot_map(*, model="td1976", ax=None, points=None, **case):
     ax : matplotlib Axes, optional
         Where to draw; a new figure when None.
     points : (jg, jl) or Classification, optional
-        Operating points (m/s) marked on top, a marker per regime: their own regimes when a
-        Classification of the same model is given, otherwise classified here.
+        Operating points (m/s) marked on top, a large marker with a dark edge per regime
+        ("points de régime SS" in the key): their own regimes when a Classification of the
+        same model is given, otherwise classified here.
+    labels : sequence of str, optional
+        The name of each point (an ID such as a well's), written beside its mark where at
+        most 30 points lie in the window; by default each point's number from 1, and
+        ``labels=False`` writes none.
     gas_density, liquid_density, gas_viscosity, liquid_viscosity, diameter, inclination, surface_tension : float
         The case, as for ``classify``.
     jg_min, jg_max, jl_min, jl_max : float
@@ -329,9 +370,16 @@ def plot_map(*, model="td1976", ax=None, points=None, **case):
     >>> ax.get_xscale(), ax.get_ylabel()
     ('log', 'JL vitesse superficielle du liquide (m/s)')
     """
-    # The drawing is in a module of its own so that matplotlib is imported only here.
+    # The drawing is in a module of its own so that matplotlib is imported only here. The
+    # warnings of the case are given once, here, not again by the calls inside.
     from ._plot import plot_map as draw
-    return draw(model=model, ax=ax, points=points, **case)
+    with _warnings.catch_warnings():
+        _warnings.simplefilter("ignore", PlausibilityWarning)
+        ax = draw(model=model, ax=ax, points=points, labels=labels, **case)
+    defaults = dict(gas_density=1.2, liquid_density=1000.0, gas_viscosity=1.812e-5,
+                    liquid_viscosity=1e-3, diameter=0.05, inclination=0.0, surface_tension=0.072)
+    _warn_implausible(2, **{k: case.get(k, v) for k, v in defaults.items()})
+    return ax
 
 
 trace.__doc__ = """Traces the Taitel-Dukler map for the fluids, the pipe and the window.
@@ -438,7 +486,11 @@ margins : bool
     holds over the whole range and for a point without a regime; a point without a regime
     on the way counts as another regime. Right to 1e-4 relative; a fine scan (200 steps per
     decade) then a bisection, so it costs up to some thousands of classifications a point.
-    None unless asked for.
+    Beside each, what lies beyond: ``jl_up_regime``, ``jl_down_regime``, ``jg_up_regime``,
+    ``jg_down_regime``, the regime code there ('' where the factor is NaN, 'NONE' where the
+    point beyond has no regime), and ``jl_up_at`` ... ``jg_down_at``, the velocity at the
+    boundary (the point's velocity times the factor, m/s): "jl x0.954 gives SW at
+    jl_down_at". None unless asked for.
 
 Returns
 -------
@@ -461,6 +513,13 @@ Classification
     why a point has no regime ('ok', 'no_equilibrium', 'overflow'). Every field comes from
     the library's field table (``regmap24.fields()``), the command's columns first
     (``regmap24.columns(model)``).
+
+Warns
+-----
+PlausibilityWarning
+    For each value that the model takes but that is probably a slip of unit (a diameter of
+    200 m, a liquid density of 1 kg/m3), the text of regmap24-classify's warning, each
+    distinct text once a call.
 
 Raises
 ------

@@ -50,10 +50,19 @@ def _pyplot():
     return plt
 
 
-def plot_map(*, model="td1976", ax=None, points=None, gas_density=1.2, liquid_density=1000.0,
-             gas_viscosity=1.812e-5, liquid_viscosity=1e-3, diameter=0.05, inclination=0.0,
-             surface_tension=0.072, jg_min=0.005, jg_max=500.0, jl_min=0.005, jl_max=50.0,
-             grid=(100, 80, 8), names=True, legend=True):
+# The points are named beside their marks where there are no more than this many.
+LABEL_MAX = 30
+
+
+def point_title(code):
+    """The key's line of the points of a regime: points, apart from the transitions A-D."""
+    return "points sans régime" if code < 0 else f"points de régime {REGION_CODE[code]}"
+
+
+def plot_map(*, model="td1976", ax=None, points=None, labels=None, gas_density=1.2,
+             liquid_density=1000.0, gas_viscosity=1.812e-5, liquid_viscosity=1e-3, diameter=0.05,
+             inclination=0.0, surface_tension=0.072, jg_min=0.005, jg_max=500.0, jl_min=0.005,
+             jl_max=50.0, grid=(100, 80, 8), names=True, legend=True):
     plt = _pyplot()
     from matplotlib.colors import BoundaryNorm, ListedColormap
     from matplotlib.lines import Line2D
@@ -125,16 +134,31 @@ def plot_map(*, model="td1976", ax=None, points=None, gas_density=1.2, liquid_de
             regime = np.ravel(classify(jg, jl, **fluids, surface_tension=surface_tension,
                                        model=model).regime)
         codes = np.array([CODE_OF.get(str(r), -1) for r in regime])
+        # Large marks with a dark edge, found on every region's light colour, over the curves.
         for c in range(-1, 6):
             here = codes == c
             if here.any():
                 marker, colour = POINT_STYLE[c]
-                ax.plot(jg[here], jl[here], marker, color=colour, markersize=7,
-                        markeredgecolor="black", markeredgewidth=0.6, linestyle="none",
-                        label=f"points {REGION_CODE[c]}")
+                ax.plot(jg[here], jl[here], marker, color=colour, markersize=10,
+                        markeredgecolor="black", markeredgewidth=1.4, linestyle="none",
+                        label=point_title(c), zorder=5)
                 handles.append(Line2D([], [], marker=marker, color=colour, markeredgecolor="black",
-                                      markeredgewidth=0.6, linestyle="none",
-                                      label=f"points {REGION_CODE[c]}"))
+                                      markeredgewidth=1.4, markersize=10, linestyle="none",
+                                      label=point_title(c)))
+        # Each point's name beside it (the row number from 1 unless names are given), where
+        # there are few points in the window.
+        inside = (jg >= jg_min) & (jg <= jg_max) & (jl >= jl_min) & (jl <= jl_max)
+        if labels is not False:
+            texts = [str(k + 1) for k in range(len(jg))] if labels is None else [str(t) for t in np.ravel(labels)]
+            if len(texts) != len(jg):
+                raise ValueError(f"labels: {len(texts)} names for {len(jg)} points")
+            if inside.sum() <= LABEL_MAX:
+                for x, y, text, keep in zip(jg, jl, texts, inside):
+                    if keep:
+                        ax.annotate(text, (x, y), textcoords="offset points", xytext=(8, 6),
+                                    fontsize=9, color="#101010", zorder=6,
+                                    bbox=dict(boxstyle="round,pad=0.15", facecolor="white",
+                                              edgecolor="none", alpha=0.85))
 
     # The regions present, in the order SS, SW, I, A, DB, B, then the cells without one.
     present = set(np.unique(code).tolist())

@@ -246,14 +246,19 @@ void write_csv_row(Out& out, double jg, double jl, const Classification& c, Mode
   out.put('\n');
 }
 
-// The margin columns appended with --margins (",jl_up,jl_down,jg_up,jg_down").
+// The margin columns appended with --margins (",jl_up,jl_down,jg_up,jg_down", then the
+// regime beyond each and the velocity at its boundary: ",jl_up_regime,jl_up_at,...").
 std::string margin_columns();
 
-// The margins of a row, each empty where it is NaN.
+// The margins of a row, each empty where it is NaN (the regimes "" there).
 template <class Out>
 void write_margins(Out& out, const Margins& m) {
   for (const MarginField& f : kMarginFields) {
     out.put(',');
+    if (f.kind == FieldKind::Text) {
+      out.put(std::string_view(f.text(m)));
+      continue;
+    }
     const double v = f.number(m);
     if (!std::isnan(v)) out.put(v);
   }

@@ -16,9 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "command/classify_io.h"
 #include "command/gnuplot_run.h"
 #include "command/input_file.h"
 #include "command/text_fields.h"
+#include "regmap24/fields.h"
 #include "regmap24/run_files.h"
 #include "regmap24/region_map.h"
 
@@ -151,9 +153,39 @@ PointsForMap points_for_map(const std::string& csv, const Fluids& fluids, Model 
   return result;
 }
 
-namespace {
-
-}  // namespace
+int points_label_column(const std::string& csv) {
+  // The header: the first line that is neither blank nor a comment.
+  std::string_view header;
+  for (std::size_t pos = 0; pos < csv.size();) {
+    std::size_t end = csv.find('\n', pos);
+    if (end == std::string::npos) end = csv.size();
+    const std::string_view line = trim(std::string_view(csv).substr(pos, end - pos));
+    pos = end + 1;
+    if (line.empty() || line.front() == '#') continue;
+    header = line;
+    break;
+  }
+  if (header.empty() || !looks_like_header(header)) return 0;
+  RowLayout layout;
+  if (!parse_header(header, layout).empty()) return 0;
+  // A column of the command's own output is no name of a point.
+  const auto written = [](const std::string& name) {
+    if (name == "message" || name == "status") return true;
+    for (const PartFields& part : kParts) {
+      for (const Field& f : part.fields) {
+        if (name == f.name) return true;
+      }
+    }
+    for (const MarginField& f : kMarginFields) {
+      if (name == f.name) return true;
+    }
+    return false;
+  };
+  for (int k = 0; k < layout.count; ++k) {
+    if (layout.columns[k] == Column::Other && !written(layout.names[k])) return k + 1;
+  }
+  return 0;
+}
 
 const char* model_option_name(Model model) noexcept {
   switch (model) {
@@ -272,9 +304,13 @@ int draw_map_picture(const PictureRequest& request) {
       return kNotDrawn;
     }
   }
-  // The count of points left out goes to the script as a number the command has written.
-  const std::string definitions =
-      points_other > 0 ? "PTS_OTHER = " + std::to_string(points_other) : std::string();
+  // The count of points left out and the column of the points' names go to the script as
+  // numbers the command has written.
+  std::string definitions;
+  if (points_other > 0) definitions = "PTS_OTHER = " + std::to_string(points_other);
+  if (const int label = points.empty() ? 0 : points_label_column(points); label > 0) {
+    definitions += (definitions.empty() ? "" : "; ") + std::string("PTS_LABEL = ") + std::to_string(label);
+  }
   const int status = run_gnuplot(gnuplot, script, dir.path(), definitions);
   if (status != 0) {
     error_line(status < 0 ? gnuplot + " cannot be started: " + std::strerror(errno)

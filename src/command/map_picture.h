@@ -55,6 +55,12 @@ struct PointsForMap {
 };
 PointsForMap points_for_map(const std::string& csv, const Fluids& fluids, Model model);
 
+// The column (from 1) of a --points CSV that names its points: the first column of its
+// header that is neither a column the command writes (jg, jl, the fields of the
+// classification and of the margins, message) nor one of fluids; 0 where there is none
+// (the points are then named by their row numbers).
+int points_label_column(const std::string& csv);
+
 // The name of a model on the command line and in the case file: "td1976", "barnea1987".
 const char* model_option_name(Model model) noexcept;
 

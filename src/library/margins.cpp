@@ -34,6 +34,14 @@ struct Line {
     const double f = std::exp(log_factor);
     return along_jl ? on_thread.classify(jg, jl * f).regime : on_thread.classify(jg * f, jl).regime;
   }
+  double velocity() const noexcept { return along_jl ? jl : jg; }
+};
+
+// The margin in one direction: the factor, the regime beyond it and the velocity there.
+struct Beyond {
+  double factor = Margins::kNaN;
+  Regime regime = Regime::None;
+  double at = Margins::kNaN;
 };
 
 // The factor exp(sign x) of the nearest point of another regime than `own` on the line,
@@ -41,23 +49,30 @@ struct Line {
 // and stops at the first point of another regime; the step [lo, hi] that holds the change
 // is halved in log space (lo keeps the point's regime, hi another) to kMarginLogTolerance,
 // and exp(sign hi) is returned: a point of another regime no farther than that from the
-// boundary.
-double margin_along(const Line& line, Regime own, double sign) noexcept {
+// boundary, with the regime found there (the last other regime the bisection met).
+Beyond margin_along(const Line& line, Regime own, double sign) noexcept {
+  Beyond b;
   for (int k = 1; k <= kScanSteps; ++k) {
     const double hi_step = k * kLogStep;
-    if (line.at(sign * hi_step) == own) continue;
+    Regime beyond = line.at(sign * hi_step);
+    if (beyond == own) continue;
     double lo = (k - 1) * kLogStep, hi = hi_step;
     while (hi - lo > kMarginLogTolerance) {
       const double mid = 0.5 * (lo + hi);
-      if (line.at(sign * mid) == own) {
+      const Regime r = line.at(sign * mid);
+      if (r == own) {
         lo = mid;
       } else {
         hi = mid;
+        beyond = r;
       }
     }
-    return std::exp(sign * hi);
+    b.factor = std::exp(sign * hi);
+    b.regime = beyond;
+    b.at = line.velocity() * b.factor;
+    return b;
   }
-  return Margins::kNaN;
+  return b;
 }
 
 // The margins of (jg, jl) on a case set up on the calling thread.
@@ -67,10 +82,22 @@ Margins margins_on(const CaseOnThread& on_thread, double jg, double jl) noexcept
   if (own == Regime::None) return m;  // no regime: no margins (a refused velocity too)
   const Line liquid{on_thread, jg, jl, true};
   const Line gas{on_thread, jg, jl, false};
-  m.jl_up = margin_along(liquid, own, 1.0);
-  m.jl_down = margin_along(liquid, own, -1.0);
-  m.jg_up = margin_along(gas, own, 1.0);
-  m.jg_down = margin_along(gas, own, -1.0);
+  const Beyond jl_up = margin_along(liquid, own, 1.0);
+  const Beyond jl_down = margin_along(liquid, own, -1.0);
+  const Beyond jg_up = margin_along(gas, own, 1.0);
+  const Beyond jg_down = margin_along(gas, own, -1.0);
+  m.jl_up = jl_up.factor;
+  m.jl_down = jl_down.factor;
+  m.jg_up = jg_up.factor;
+  m.jg_down = jg_down.factor;
+  m.jl_up_regime = jl_up.regime;
+  m.jl_down_regime = jl_down.regime;
+  m.jg_up_regime = jg_up.regime;
+  m.jg_down_regime = jg_down.regime;
+  m.jl_up_at = jl_up.at;
+  m.jl_down_at = jl_down.at;
+  m.jg_up_at = jg_up.at;
+  m.jg_down_at = jg_down.at;
   return m;
 }
 

@@ -59,3 +59,33 @@ def test_the_docstring_examples_hold():
         assert test.examples, name
         runner.run(test)
     assert runner.failures == 0, "a docstring example does not hold (see above)"
+
+
+def run_script(name, *args, cwd):
+    script = os.path.join(os.environ["REGMAP24_SOURCE_DIR"], "examples", name)
+    run = subprocess.run([sys.executable, script, *args], capture_output=True, text=True,
+                         timeout=300, cwd=cwd)
+    assert run.returncode == 0, run.stderr
+    return run
+
+
+# Every fluid property of the case is an option of the examples, and reaches the model: a
+# dense gas over a viscous liquid draws another map than air and water.
+FLUIDS = ["--gas-density", "30", "--liquid-density", "850", "--gas-viscosity", "1.2e-5",
+          "--liquid-viscosity", "0.02", "--surface-tension", "0.03"]
+
+
+def test_the_examples_take_every_fluid_property(tmp_path):
+    default = run_script("compare_models.py", "--points", "40", "--output", str(tmp_path / "a.png"),
+                         cwd=tmp_path).stdout
+    oil_gas = run_script("compare_models.py", "--points", "40", "--output", str(tmp_path / "b.png"),
+                         *FLUIDS, cwd=tmp_path).stdout
+    assert default.split("%")[0] != oil_gas.split("%")[0], (default, oil_gas)
+    run_script("plot_map.py", "--output", str(tmp_path / "c.png"), cwd=tmp_path)
+    run_script("plot_map.py", "--output", str(tmp_path / "d.png"), *FLUIDS, cwd=tmp_path)
+    a = matplotlib.image.imread(tmp_path / "c.png")
+    b = matplotlib.image.imread(tmp_path / "d.png")
+    assert a.shape == b.shape and (a != b).any()
+    # An implausible value warns in the command's words, and the example still draws.
+    run = run_script("plot_map.py", "--output", str(tmp_path / "e.png"), "--diameter", "200", cwd=tmp_path)
+    assert "diameter 200 m: did you mean 200 mm?" in run.stderr

@@ -14,7 +14,11 @@ def command_header(model, margins=False):
     assert exe, "REGMAP24_CLASSIFY is not set: the command regmap24-classify is not built"
     args = [exe, "--model", model] + (["--margins"] if margins else [])
     done = subprocess.run(args, input="1,0.1\n", capture_output=True, text=True, check=True)
-    return done.stdout.splitlines()[0].split(",")
+    header = done.stdout.splitlines()[0].split(",")
+    # The rows mode ends every row with the reason of a refused row, a column of the
+    # command's own, not a field of the result.
+    assert header[-1] == "message"
+    return header[:-1]
 
 
 @pytest.mark.parametrize("model", regmap24.MODELS)
@@ -29,7 +33,8 @@ def test_the_module_and_the_command_list_the_same_fields_in_one_order(model, mar
     d = r.as_dict()
     names = list(d)
     assert [n for n in names if n in header] == header
-    assert names[:len(header) - (4 if margins else 0)] == header[:len(header) - (4 if margins else 0)]
+    margin_count = len([name for name, part, *_ in regmap24.fields() if part == "margins"]) if margins else 0
+    assert names[:len(header) - margin_count] == header[:len(header) - margin_count]
     table = [name for name, part, *_ in regmap24.fields() if part != "margins" or margins]
     assert sorted(names) == sorted(["jg", "jl"] + table)
     for name in names:
@@ -76,8 +81,10 @@ def test_repr_and_dataframe():
 
 
 def test_the_status_says_why_a_point_has_no_regime():
-    r = regmap24.classify([0.01, 1e200, 1.0], [1e-9, 1.0, 0.1], inclination=10.0)
+    # Fast gas over a trickle: the layer that would balance is thinner than the thinnest
+    # level the 1976 model solves for.
+    r = regmap24.classify([100.0, 1e200, 1.0], [1e-10, 1.0, 0.1], inclination=10.0)
     assert list(r.status) == ["no_equilibrium", "no_equilibrium", "ok"]
-    u = regmap24.classify([0.01, 1e200], [1e-9, 1.0], inclination=10.0, model="barnea1987")
+    u = regmap24.classify([100.0, 1e200], [1e-10, 1.0], inclination=10.0, model="barnea1987")
     assert list(u.status) == ["ok", "overflow"]
     assert str(u.regime[1]) == "NONE" and str(u.regime[0]) != "NONE"

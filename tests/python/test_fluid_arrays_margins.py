@@ -70,6 +70,16 @@ def test_margins_are_the_nearest_change_and_match_the_command():
                                          jl[k] * (x if axis == "jl" else 1)).regime
             assert regime_at(before) == own, (k, name)
             assert regime_at(beyond) != own, (k, name)
+            # Beside it, the regime beyond and the velocity at the boundary.
+            at = getattr(r, name + "_at")[k]
+            assert at == (jg[k] if axis == "jg" else jl[k]) * f, (k, name)
+            assert getattr(r, name + "_regime")[k] == regime_at(beyond), (k, name)
+    # Where a factor is NaN, no regime beyond and no velocity.
+    assert r.jg_up_regime[2] == "" and math.isnan(r.jg_up_at[2])
+    assert r.jl_up_regime.dtype == np.dtype("<U4")
     plain = regmap24.classify(jg, jl)
     assert plain.jl_up is None and "jg_down" not in plain.as_dict()
-    assert list(r.as_dict())[-4:] == ["jl_up", "jl_down", "jg_up", "jg_down"]
+    assert list(r.as_dict())[-12:] == [
+        "jl_up", "jl_down", "jg_up", "jg_down", "jl_up_regime", "jl_up_at", "jl_down_regime",
+        "jl_down_at", "jg_up_regime", "jg_up_at", "jg_down_regime", "jg_down_at"]
+    assert regmap24.columns(margins=True)[-12:] == list(r.as_dict())[-12:]

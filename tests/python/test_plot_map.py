@@ -62,7 +62,21 @@ def test_the_1976_curves_and_points_are_drawn_over_the_regions():
     regmap24.plot_map(ax=ax, points=points, grid=(20, 16, 2))
     labels = [t.get_text() for t in ax.get_legend().get_texts()]
     assert labels[:4] == ["Transition A", "Transition B", "Transition C", "Transition D"]
-    assert "points SS" in labels and "points I" in labels and "intermittent (I)" in labels
+    assert "points de régime SS" in labels and "points de régime I" in labels and "intermittent (I)" in labels
+    # Few points: each named beside its mark by its number, or by the names given.
+    assert sorted(t.get_text() for t in ax.texts if t.get_text() in ("1", "2", "3")) == ["1", "2", "3"]
+    fig3, ax3 = plt.subplots()
+    regmap24.plot_map(ax=ax3, points=points, labels=["P-1", "P-2", "Well 7"], grid=(20, 16, 2))
+    assert {"P-1", "P-2", "Well 7"} <= {t.get_text() for t in ax3.texts}
+    plt.close(fig3)
+    # Many points: no names.
+    fig4, ax4 = plt.subplots()
+    many = np.geomspace(0.01, 10, 31)
+    regmap24.plot_map(ax=ax4, points=(many, many), grid=(20, 16, 2))
+    assert not any(t.get_text() == "31" for t in ax4.texts)
+    plt.close(fig4)
+    with pytest.raises(ValueError, match="^labels: 2 names for 3 points"):
+        regmap24.plot_map(points=points, labels=["a", "b"], grid=(20, 16, 2))
     assert ax.get_xlabel() == "JG vitesse superficielle du gaz (m/s)"
     # The unified model has no traced curves and no triple points.
     fig2, ax2 = plt.subplots()

@@ -5,7 +5,15 @@ margins.
 The files under tests/data/stored_run/ were written by this file's own main
 (`python3 test_stored_run.py OUTDIR`, with the module and the command of that build) from the
 code before the result record was reshaped into parts; a change of the record, of its field
-table or of either program's output code must leave every byte of them as it is.
+table or of either program's output code must leave every byte of them as it is. They were
+written again, once, for two changes of what the command and the module say, and for no
+other: every input row has its output row with a `message` column, and a trickle of liquid
+(jl = 1e-9 m/s) under a slow gas has its stratified layer under the laminar law that its
+Reynolds number selects, where the old classification stopped at the turbulent pass without
+a root (every other line of the files stayed as it was). The two files of rows with margins
+were written again once more, when the margins came to name the regime beyond each factor
+and the velocity at its boundary: eight columns after jg_down, every other column of every
+line as it was.
 """
 import os
 import subprocess
@@ -22,8 +30,8 @@ STORED = os.path.join(HERE, "..", "data", "stored_run")
 # Superficial velocities across the default window, and slopes from vertical upward to
 # vertical downward (the vertical ones for the unified model alone, the 1976 model refusing
 # them): every regime of both models and every deciding step of the unified one.
-# A trickle of liquid (1e-9 m/s) that no stratified layer carries on a slope, and a gas
-# velocity beyond the range of the models' numbers, give points without a regime. The pipe
+# A trickle of liquid (1e-9 m/s), with its layer under the laminar law, and a gas velocity
+# beyond the range of the models' numbers, which gives points without a regime. The pipe
 # is 100 mm wide, wide enough for bubble flow upward.
 JG = np.r_[np.logspace(-2, 2, 9), 1e200]
 JL = np.r_[1e-9, np.logspace(-2.5, 0.5, 7)]
