@@ -85,7 +85,7 @@ void BM_March100kmModel(benchmark::State& state) {
   long evaluations = 0;
   double arrival = 0, stop_x = 0;
   for (auto _ : state) {
-    const regmap::LineResult r = regmap::line_from_inlet(ok, flow, 60e5, model);
+    const regmap::LineResult r = regmap::line_from_inlet(ok, flow, model, 60e5);
     evaluations = r.evaluations;
     arrival = r.outlet_pressure;
     stop_x = r.end == regmap::LineEnd::Arrived ? 100e3 : r.stop_x;

@@ -1,28 +1,27 @@
 #!/usr/bin/python3
-"""Classifies each segment of a pipeline profile and draws the profile coloured by regime.
+"""Marches a made-up pipeline from its inlet pressure and draws it coloured by regime.
 
 The profile is a CSV of distance_m,elevation_m rows (the distance along the ground, m;
-'#' comments). For each segment between two rows the inclination is the slope of the
-segment, atan(d elevation / d distance), in degrees positive for downward flow as Regmap24
-takes it; the superficial velocities follow from the mass flows and the constant densities,
-j = mass flow / (density x pi D^2 / 4). Every segment is classified by one call of
-regmap24.classify with an array of inclinations and margins=True, with the unified model of
-Barnea (1987) (--model td1976 for the 1976 model, which needs every slope strictly between
--90 and 90 degrees). The upper panel draws the profile with each segment in the colour of
-its regime; the lower panel the margins to the nearest transition, as the factor on jl or
-jg (up and down; 1000 where the regime holds over three decades).
+'#' comments). Each pair of rows is a straight segment: its length along the pipe is
+hypot(d distance, d elevation) and its inclination atan(d elevation / d distance), in
+degrees positive for downward flow as Regmap24 takes it. regmap24.line marches the line
+from the stated inlet pressure with the unified model of Barnea (1987) (--model td1976
+for the 1976 model): at every step the gas density of the pressure there (isothermal, in
+proportion to the absolute pressure), the regime, the holdup and the pressure gradient.
+The picture has three panels along the line, each step drawn in its regime's colour: the
+elevation, the pressure and the liquid holdup. The totals are printed:
 
-    PYTHONPATH=build/release/python /usr/bin/python3 examples/pipeline_profile.py \\
+    PYTHONPATH=build/tools/python /usr/bin/python3 examples/pipeline_profile.py \\
         examples/data/pipeline_profile.csv --output profile.png
 """
 
 import argparse
-import math
 
 import matplotlib
 
 matplotlib.use("Agg")  # no display needed: the picture goes to a file
 import matplotlib.pyplot as plt  # noqa: E402
+from matplotlib.collections import LineCollection  # noqa: E402
 import numpy as np  # noqa: E402
 
 import regmap24  # noqa: E402
@@ -47,59 +46,66 @@ def read_profile(path):
     return d, z
 
 
-def segments(distance, elevation, gas_mass_flow, liquid_mass_flow, gas_density,
-             liquid_density, diameter):
-    """Inclination (degrees, + downward) and superficial velocities (m/s) of each segment."""
-    inclination = -np.degrees(np.arctan2(np.diff(elevation), np.diff(distance)))
-    area = math.pi * diameter ** 2 / 4
-    jg = np.full(inclination.shape, gas_mass_flow / (gas_density * area))
-    jl = np.full(inclination.shape, liquid_mass_flow / (liquid_density * area))
-    return inclination, jg, jl
+def segments(distance, elevation):
+    """Length along the pipe (m) and inclination (degrees, + downward) of each segment."""
+    dd, dz = np.diff(distance), np.diff(elevation)
+    return np.hypot(dd, dz), -np.degrees(np.arctan2(dz, dd))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("profile", help="CSV of distance_m,elevation_m")
     parser.add_argument("--output", default="pipeline_profile.png", help="PNG file to write")
-    parser.add_argument("--gas-mass-flow", type=float, default=0.05, help="kg/s")
+    parser.add_argument("--inlet-pressure", type=float, default=20e5, help="Pa absolute")
+    parser.add_argument("--gas-mass-flow", type=float, default=0.3, help="kg/s")
     parser.add_argument("--liquid-mass-flow", type=float, default=2.0, help="kg/s")
-    parser.add_argument("--gas-density", type=float, default=10.0, help="kg/m3")
+    parser.add_argument("--gas-density", type=float, default=40.0,
+                        help="kg/m3 at the reference pressure")
+    parser.add_argument("--reference-pressure", type=float, default=50e5, help="Pa absolute")
     parser.add_argument("--liquid-density", type=float, default=850.0, help="kg/m3")
     parser.add_argument("--diameter", type=float, default=0.1, help="m")
     parser.add_argument("--model", default="barnea1987", choices=["barnea1987", "td1976"])
     args = parser.parse_args()
 
     d, z = read_profile(args.profile)
-    inclination, jg, jl = segments(d, z, args.gas_mass_flow, args.liquid_mass_flow,
-                                   args.gas_density, args.liquid_density, args.diameter)
-    r = regmap24.classify(jg, jl, inclination=inclination, gas_density=args.gas_density,
-                          liquid_density=args.liquid_density, diameter=args.diameter,
-                          model=args.model, margins=True)
-    for k in range(len(inclination)):
-        print(f"{d[k]:8.0f} {d[k + 1]:8.0f} m  {inclination[k]:7.2f} deg  {r.regime[k]}")
+    length, inclination = segments(d, z)
+    r = regmap24.line(length, inclination, np.full(length.shape, args.diameter),
+                      gas_mass_flow=args.gas_mass_flow, liquid_mass_flow=args.liquid_mass_flow,
+                      inlet_pressure=args.inlet_pressure, gas_density=args.gas_density,
+                      reference_pressure=args.reference_pressure,
+                      liquid_density=args.liquid_density, liquid_viscosity=3e-3,
+                      gas_viscosity=1.2e-5, surface_tension=0.025, model=args.model)
+    print(f"end {r.end}" + (f" at x = {r.stop_x:.1f} m: {r.reason}" if r.reason else ""))
+    print(f"inlet_pressure {r.inlet_pressure!r}")
+    print(f"outlet_pressure {r.outlet_pressure!r}")
+    print(f"friction_drop {r.friction_drop!r}")
+    print(f"gravity_drop {r.gravity_drop!r}")
+    print(f"liquid_inventory {r.liquid_inventory!r}")
+    for code, metres in r.regime_length.items():
+        if metres > 0:
+            print(f"length_{code} {metres!r}")
 
-    fig, (top, bottom) = plt.subplots(2, 1, figsize=(8, 5.5), sharex=True,
-                                      gridspec_kw={"height_ratios": [3, 2]})
-    seen = set()
-    for k in range(len(inclination)):
-        code = str(r.regime[k])
-        top.plot(d[k:k + 2], z[k:k + 2], color=COLOURS.get(code, "k"), lw=4,
-                 label=None if code in seen else regmap24.REGIME_NAMES.get(code, code))
-        seen.add(code)
-    top.set_ylabel("elevation (m)")
+    fig, axes = plt.subplots(3, 1, figsize=(8, 7), sharex=True)
+    quantities = ((r.elevation, "elevation (m)"), (r.pressure / 1e5, "pressure (bar)"),
+                  (r.holdup, "liquid holdup H_L"))
+    for ax, (values, label) in zip(axes, quantities):
+        # Each step in the colour of the regime at its start, each row a dot of its own.
+        points = np.column_stack([r.x, values])
+        ax.add_collection(LineCollection(np.stack([points[:-1], points[1:]], axis=1), lw=2.5,
+                                         colors=[COLOURS.get(c, "k") for c in r.regime[:-1]],
+                                         zorder=1))
+        for code in dict.fromkeys(r.regime):
+            on = r.regime == code
+            ax.scatter(r.x[on], values[on], s=14, color=COLOURS.get(code, "k"), zorder=2,
+                       label=regmap24.REGIME_NAMES.get(code, code))
+        ax.set_ylabel(label)
+        ax.grid(True, lw=0.3)
+    axes[0].legend(loc="upper left", fontsize=8)
+    axes[-1].set_xlabel("x along the pipe (m)")
     model_name = "unified model (Barnea 1987)" if args.model == "barnea1987" else "Taitel-Dukler 1976"
-    top.set_title(f"{model_name}: jg = {jg[0]:.3g} m/s, jl = {jl[0]:.3g} m/s, D = {args.diameter} m")
-    top.legend(loc="upper left", fontsize=8)
-    mid = (d[:-1] + d[1:]) / 2
-    for name, marker in (("jl_up", "^"), ("jl_down", "v"), ("jg_up", ">"), ("jg_down", "<")):
-        f = np.asarray(getattr(r, name), dtype=float)
-        # The distance to a boundary as a factor above 1 (1000 where none within the range).
-        reach = np.where(np.isnan(f), 1000.0, np.where(f < 1, 1 / f, f))
-        bottom.semilogy(mid, reach, marker, ls="none", label=name)
-    bottom.set_ylim(1, 3e4)  # room above 1000 for the key
-    bottom.set_ylabel("margin factor")
-    bottom.set_xlabel("distance (m)")
-    bottom.legend(loc="upper center", fontsize=7, ncol=4, framealpha=0.9)
+    axes[0].set_title(f"{model_name}: {args.gas_mass_flow:g} kg/s gas, {args.liquid_mass_flow:g} kg/s "
+                      f"liquid, D = {args.diameter:g} m, {args.inlet_pressure / 1e5:g} bar in, "
+                      f"{r.outlet_pressure / 1e5:.3g} bar out", fontsize=9)
     fig.tight_layout()
     fig.savefig(args.output, dpi=80)
 

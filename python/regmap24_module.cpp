@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "regmap24/fields.h"
+#include "regmap24/line.h"
 #include "regmap24/region_map.h"
 #include "regmap24/regmap24.h"
 #include "regmap24/units.h"
@@ -582,7 +583,117 @@ py::list model_parts(const std::string& model_name, bool hydraulics) {
   return names;
 }
 
+// ---------------------------------------------------------------- a whole line
+
+// The keyword of a field of the line's refusal: a segment's as "length[i]" (the per-segment
+// array and the index), the given pressure as the keyword that gave it.
+std::string line_keyword(const std::string& field, bool from_inlet) {
+  if (field.rfind("segments[", 0) == 0) {
+    const std::size_t close = field.find(']');
+    const std::string index = field.substr(9, close - 9);
+    const std::string name = field.substr(field.find('.') + 1);
+    const std::string array = name == "length_m" ? "length" : python_name(name);
+    return array + "[" + index + "]";
+  }
+  if (field == "pressure") return from_inlet ? "inlet_pressure" : "outlet_pressure";
+  return field;
+}
+
+// The line marched from the given pressure, as a dict of the rows' arrays and the totals.
+py::dict line(py::array_t<double, py::array::c_style | py::array::forcecast> length,
+              py::array_t<double, py::array::c_style | py::array::forcecast> inclination,
+              py::array_t<double, py::array::c_style | py::array::forcecast> diameter,
+              double gas_mass_flow, double liquid_mass_flow, double pressure, bool from_inlet,
+              double gas_density, double reference_pressure, double liquid_density,
+              double gas_viscosity, double liquid_viscosity, double surface_tension,
+              const std::string& model_name, bool margins) {
+  const regmap::Model model = model_of(model_name);
+  const py::ssize_t n = length.size();
+  if (length.ndim() != 1 || inclination.ndim() != 1 || diameter.ndim() != 1 ||
+      inclination.size() != n || diameter.size() != n) {
+    throw py::value_error("length, inclination, diameter: one-dimensional arrays of one length, "
+                          "one element a segment");
+  }
+  std::vector<regmap::Segment> segments(static_cast<std::size_t>(n));
+  for (py::ssize_t i = 0; i < n; ++i) {
+    segments[static_cast<std::size_t>(i)] = {length.data()[i], inclination.data()[i], diameter.data()[i]};
+  }
+  regmap::LineFlow flow;
+  flow.gas_mass_flow = gas_mass_flow;
+  flow.liquid_mass_flow = liquid_mass_flow;
+  flow.gas.reference_density = gas_density;
+  flow.gas.reference_pressure = reference_pressure;
+  flow.liquid_density = liquid_density;
+  flow.gas_viscosity = gas_viscosity;
+  flow.liquid_viscosity = liquid_viscosity;
+  flow.surface_tension = surface_tension;
+  regmap::LineOptions options;
+  options.margins = margins;
+  regmap::LineResult r;
+  try {
+    py::gil_scoped_release unlocked;
+    r = from_inlet ? regmap::line_from_inlet(segments, flow, model, pressure, options)
+                   : regmap::line_from_outlet(segments, flow, model, pressure, options);
+  } catch (const regmap::InputError& e) {
+    std::string message;
+    for (const regmap::InputError::Refusal& refusal : e.refusals()) {
+      if (!message.empty()) message += "; ";
+      message += line_keyword(refusal.field, from_inlet) + ": " + refusal.reason;
+    }
+    throw py::value_error(message);
+  }
+  const std::size_t rows = r.steps.size();
+  const auto column = [&](auto get) {
+    py::array_t<double> a(static_cast<py::ssize_t>(rows));
+    double* out = a.mutable_data();
+    for (std::size_t k = 0; k < rows; ++k) out[k] = get(r.steps[k]);
+    return a;
+  };
+  py::dict d;
+  d["x"] = column([](const regmap::LineStep& s) { return s.x; });
+  d["elevation"] = column([](const regmap::LineStep& s) { return s.elevation; });
+  d["pressure"] = column([](const regmap::LineStep& s) { return s.pressure; });
+  d["gas_density"] = column([](const regmap::LineStep& s) { return s.gas_density; });
+  d["jg"] = column([](const regmap::LineStep& s) { return s.jg; });
+  d["jl"] = column([](const regmap::LineStep& s) { return s.jl; });
+  py::list regimes;
+  py::array_t<std::int64_t> segment(static_cast<py::ssize_t>(rows));
+  for (std::size_t k = 0; k < rows; ++k) {
+    regimes.append(regmap::regime_code(r.steps[k].regime));
+    segment.mutable_data()[k] = static_cast<std::int64_t>(r.steps[k].segment);
+  }
+  d["regime"] = regimes;
+  d["holdup"] = column([](const regmap::LineStep& s) { return s.holdup; });
+  d["dpdx"] = column([](const regmap::LineStep& s) { return s.dpdx; });
+  d["dpdx_friction"] = column([](const regmap::LineStep& s) { return s.dpdx_friction; });
+  d["dpdx_gravity"] = column([](const regmap::LineStep& s) { return s.dpdx_gravity; });
+  d["segment"] = segment;
+  if (margins) {
+    d["jl_up"] = column([](const regmap::LineStep& s) { return s.margins.jl_up; });
+    d["jl_down"] = column([](const regmap::LineStep& s) { return s.margins.jl_down; });
+    d["jg_up"] = column([](const regmap::LineStep& s) { return s.margins.jg_up; });
+    d["jg_down"] = column([](const regmap::LineStep& s) { return s.margins.jg_down; });
+  }
+  d["inlet_pressure"] = r.inlet_pressure;
+  d["outlet_pressure"] = r.outlet_pressure;
+  d["friction_drop"] = r.friction_drop;
+  d["gravity_drop"] = r.gravity_drop;
+  d["liquid_inventory"] = r.liquid_inventory;
+  py::dict lengths;
+  for (std::size_t k = 0; k + 1 < regmap::kRegimeCount; ++k) {
+    lengths[regmap::regime_code(static_cast<regmap::Regime>(k))] = r.regime_length[k];
+  }
+  d["regime_length"] = lengths;
+  d["end"] = regmap::line_end_name(r.end);
+  d["reason"] = r.reason == nullptr ? py::object(py::none()) : py::object(py::str(r.reason));
+  d["stop_x"] = r.stop_x;
+  d["stop_segment"] = r.stop_segment;
+  d["evaluations"] = r.evaluations;
+  return d;
+}
+
 }  // namespace
+
 
 // The compiled part of the package regmap24 (python/regmap24/): its Python layer holds the
 // docstrings, the result's class and the pictures.
@@ -687,6 +798,12 @@ PYBIND11_MODULE(_regmap24, m) {
         py::arg("surface_tension"), py::arg("jg_min"), py::arg("jg_max"), py::arg("jl_min"),
         py::arg("jl_max"), py::arg("model"), py::arg("coarse_columns"), py::arg("coarse_rows"),
         py::arg("refine"));
+  m.def("line", &line, "See regmap24.line.", py::arg("length"), py::arg("inclination"),
+        py::arg("diameter"), py::arg("gas_mass_flow"), py::arg("liquid_mass_flow"),
+        py::arg("pressure"), py::arg("from_inlet"), py::arg("gas_density"),
+        py::arg("reference_pressure"), py::arg("liquid_density"), py::arg("gas_viscosity"),
+        py::arg("liquid_viscosity"), py::arg("surface_tension"), py::arg("model"),
+        py::arg("margins"));
   m.def("plausibility_warnings", &plausibility_warnings,
         "(keyword, text) for each value of the case that is probably a slip of unit.",
         py::arg("gas_density"), py::arg("liquid_density"), py::arg("gas_viscosity"),

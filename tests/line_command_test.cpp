@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,7 +143,7 @@ TEST(LineCommand, WritesTheLibrarysRowsAndTotals) {
   LineOptions options;
   options.margins = true;
   const std::vector<Segment> line{{300, 0, 0.15}, {250, -6, 0.15}, {200, 4, 0.15}, {60, -90, 0.1}};
-  const LineResult expected = line_from_inlet(line, flow, 25e5, Model::Barnea1987, options);
+  const LineResult expected = line_from_inlet(line, flow, Model::Barnea1987, 25e5, options);
   EXPECT_EQ(r.out, line_table_text(expected, true));
   EXPECT_EQ(r.err, line_summary_text(expected));
   const auto rows = lines_of(r.out);
@@ -160,7 +164,7 @@ TEST(LineCommand, WritesTheLibrarysRowsAndTotals) {
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(back.out, "");
   EXPECT_EQ(back.err, "");
-  const LineResult b = line_from_outlet(line, flow, 20e5);
+  const LineResult b = line_from_outlet(line, flow, Model::Barnea1987, 20e5);
   EXPECT_EQ(read_file("rows.csv"), line_table_text(b, false));
   EXPECT_EQ(read_file("totals.csv"), line_summary_text(b));
 }
@@ -202,7 +206,14 @@ TEST(LineCommand, RefusedInputWritesNothingAndKeepsAnEarlierOutput) {
       {{"--gas-mass-flow", "1", "--liquid-mass-flow", "2", "--inlet-pressure", "20e5", "--model", "td1976"}, kHills,
        "regmap24-line: standard input:5: inclination: must lie strictly between -90 and 90 for the 1976 model"},
   };
-  for (const Case& c : cases) {
+  // The segments come through the bounded reader: a directory or a device is refused.
+  std::vector<Case> all = cases;
+  for (const char* path : {".", "/dev/zero"}) {
+    all.push_back({{path, "--gas-mass-flow", "1", "--liquid-mass-flow", "2", "--inlet-pressure", "20e5"},
+                   "",
+                   std::string("regmap24-line: ") + path + ": not a regular file\n"});
+  }
+  for (const Case& c : all) {
     write_file("rows.csv", "earlier\n");
     std::vector<std::string> args = with_fluids(c.args);
     args.insert(args.end(), {"-o", "rows.csv"});
@@ -224,6 +235,28 @@ TEST(LineCommand, DrawsThePicture) {
   const std::string png = read_file("line.png");
   ASSERT_GT(png.size(), 1000u);
   EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n", 8), 0);
+}
+
+// A gnuplot in the working directory is never run, even with the working directory on PATH
+// (an empty entry, "."): the picture is refused as gnuplot missing, and the rows stand.
+TEST(LineCommand, NeverRunsAGnuplotOfTheWorkingDirectory) {
+  const ScratchDir dir;
+  write_file("gnuplot", "#!/bin/sh\ntouch ran\n");
+  ASSERT_EQ(::chmod("gnuplot", 0755), 0);
+  const char* saved = std::getenv("PATH");
+  const std::string path = saved != nullptr ? saved : "/usr/bin:/bin";
+  ::setenv("PATH", "::.", 1);
+  const CommandRun r = run(with_fluids({"--gas-mass-flow", "1.5", "--liquid-mass-flow", "12", "--inlet-pressure",
+                                        "25e5", "--png", "line.png", "-o", "rows.csv"}),
+                           kHills);
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("gnuplot is not installed (not found on PATH), so the line cannot be drawn"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::ifstream("ran").good());
+  EXPECT_FALSE(std::ifstream("line.png").good());
+  EXPECT_NE(read_file("rows.csv").find("\n0,0,2500000,"), std::string::npos);
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ LineFlow natural_gas(double gas, double liquid) {
 // Gas alone, horizontal: Re = G D / mu_G does not change along the line, so f is constant
 // and p1^2 - p2^2 = 4 f G^2 (p_ref / rho_ref) L / D. The liquid's layer or film thins as
 // the square root of its flow or so: a liquid mass flow ratio r moves the gradient by
-// 4e-2 r^0.5 (stratified, the 1976 model, whose layer has no equilibrium below r = 1e-7)
-// or 1e-2 r^0.5 (the unified model's annular film at these r), hence the ratios and
-// tolerances below.
+// 4e-2 r^0.5 (stratified, the 1976 model, whose layer has no level below hl/D = 2.5e-5,
+// here r of about 1e-9) or 1e-2 r^0.5 (the unified model's annular film at these r), hence
+// the ratios and tolerances below.
 TEST(LineModel, GasAloneFollowsIsothermalCompressibleFlow) {
   struct Case {
     Model model;
@@ -55,7 +55,7 @@ TEST(LineModel, GasAloneFollowsIsothermalCompressibleFlow) {
     const double d = 0.2, length = 20000, p1 = 50e5, m_g = 9;
     const LineFlow flow = natural_gas(m_g, c.liquid_ratio * m_g);
     const std::vector<Segment> line{{length / 2, 0, d}, {length / 2, 0, d}};
-    const LineResult r = line_from_inlet(line, flow, p1, model);
+    const LineResult r = line_from_inlet(line, flow, model, p1);
     ASSERT_EQ(r.end, LineEnd::Arrived) << r.reason;
     const double g_flux = m_g / area(d);
     const double f = fanning(g_flux * d / flow.gas_viscosity);
@@ -77,7 +77,7 @@ TEST(LineModel, LiquidAloneIsDarcyFrictionPlusTheHydrostaticHead) {
     const LineFlow flow = natural_gas(2e-7, m_l);
     std::vector<Segment> line{{500, 0, 0.15}, {300, -4, 0.15}, {400, 6, 0.15}, {200, 0, 0.12}, {30, -89, 0.12}};
     if (model == Model::Barnea1987) line.push_back({20, -90, 0.12});
-    const LineResult r = line_from_inlet(line, flow, p1, model);
+    const LineResult r = line_from_inlet(line, flow, model, p1);
     ASSERT_EQ(r.end, LineEnd::Arrived) << r.reason;
     double p = p1, volume = 0, head = 0;
     for (const Segment& s : line) {
@@ -105,7 +105,7 @@ TEST(LineModel, EveryRowIsTheModelsPointAtItsPressure) {
   const std::vector<Segment> line{{8000, 0, d}, {3000, 0.5, d}, {3000, -1, d}, {6000, 0, d}};
   LineOptions with_margins;
   with_margins.margins = true;
-  const LineResult r = line_from_inlet(line, flow, 30e5, model, with_margins);
+  const LineResult r = line_from_inlet(line, flow, model, 30e5, with_margins);
   ASSERT_EQ(r.end, LineEnd::Arrived) << r.reason;
   int changes = 0;
   for (std::size_t k = 0; k < r.steps.size(); ++k) {
@@ -160,15 +160,15 @@ TEST(LineModel, MarchBackStepHalvingAndCutSegmentsAgree) {
   const LineFlow flow = natural_gas(1.5, 12);
   const auto line = hilly();
   const double p1 = 25e5;
-  const LineResult forward = line_from_inlet(line, flow, p1);
+  const LineResult forward = line_from_inlet(line, flow, Model::Barnea1987, p1);
   ASSERT_EQ(forward.end, LineEnd::Arrived) << forward.reason;
-  const LineResult back = line_from_outlet(line, flow, forward.outlet_pressure);
+  const LineResult back = line_from_outlet(line, flow, Model::Barnea1987, forward.outlet_pressure);
   ASSERT_EQ(back.end, LineEnd::Arrived) << back.reason;
   EXPECT_LT(relative(back.inlet_pressure, p1), 2e-5);
 
   LineOptions halved;
   halved.relative_tolerance = 1e-6 / 8;
-  const LineResult finer = line_from_inlet(line, flow, p1, Model::Barnea1987, halved);
+  const LineResult finer = line_from_inlet(line, flow, Model::Barnea1987, p1, halved);
   EXPECT_LT(relative(finer.outlet_pressure, forward.outlet_pressure), 1e-4);
   EXPECT_GT(finer.evaluations, forward.evaluations);
 
@@ -176,7 +176,7 @@ TEST(LineModel, MarchBackStepHalvingAndCutSegmentsAgree) {
   for (const Segment& s : line) {
     for (int k = 0; k < 3; ++k) cut.push_back({s.length_m / 3, s.inclination_deg, s.diameter_m});
   }
-  const LineResult pieces = line_from_inlet(cut, flow, p1);
+  const LineResult pieces = line_from_inlet(cut, flow, Model::Barnea1987, p1);
   EXPECT_LT(relative(pieces.outlet_pressure, forward.outlet_pressure), 1e-5);
   EXPECT_LT(relative(pieces.liquid_inventory, forward.liquid_inventory), 1e-4);
 }
@@ -184,7 +184,7 @@ TEST(LineModel, MarchBackStepHalvingAndCutSegmentsAgree) {
 TEST(LineModel, AFlowTheLineCannotCarryStopsWhereThePressureRunsOut) {
   const LineFlow flow = natural_gas(15, 10);
   const std::vector<Segment> line{{20000, 0, 0.15}, {20000, 0, 0.15}};
-  const LineResult r = line_from_inlet(line, flow, 20e5);
+  const LineResult r = line_from_inlet(line, flow, Model::Barnea1987, 20e5);
   ASSERT_NE(r.end, LineEnd::Arrived);
   ASSERT_NE(r.reason, nullptr);
   EXPECT_LT(r.stop_x, 40000);
@@ -196,15 +196,16 @@ TEST(LineModel, AFlowTheLineCannotCarryStopsWhereThePressureRunsOut) {
   }
 }
 
-// The 1976 model's stratified layer loses its equilibrium as the gas expands (a thin
-// layer, liquid mass flow 2.2e-7 of the gas's): the march stops there, within
-// kStopPositionTolerance of the pressure where the model's point has no regime, and what
-// it computed before stands.
+// A fast gas over a trickle of liquid (8e-10 of the gas's mass flow): the 1976 model's
+// stratified layer thins as the gas expands until it would be thinner than the thinnest
+// level the model solves for (hl/D = 2.5e-5, a holdup of 2.12e-7), where the point has no
+// equilibrium and no regime. The march stops there, within kStopPositionTolerance of the
+// pressure where the model's point has no regime, and what it computed before stands.
 TEST(LineModel, StopsWhereAPointHasNoRegime) {
   const double m_g = 9, d = 0.2;
-  const LineFlow flow = natural_gas(m_g, 2.2e-7 * m_g);
+  const LineFlow flow = natural_gas(m_g, 8e-10 * m_g);
   const std::vector<Segment> line{{10000, 0, d}, {10000, 0, d}};
-  const LineResult r = line_from_inlet(line, flow, 50e5, Model::TaitelDukler1976);
+  const LineResult r = line_from_inlet(line, flow, Model::TaitelDukler1976, 50e5);
   ASSERT_EQ(r.end, LineEnd::PointFailed);
   EXPECT_STREQ(r.reason, "the point has no flow regime: the stratified layers have no equilibrium level");
   ASSERT_GT(r.stop_x, 1000);  // mid-line, not at the inlet
@@ -223,7 +224,9 @@ TEST(LineModel, StopsWhereAPointHasNoRegime) {
     return classify_with_hydraulics(f, Model::TaitelDukler1976, m_g / (f.gas_density * area(d)), last.jl)
         .classification.regime;
   };
-  EXPECT_EQ(regime_at(last.pressure), Regime::StratifiedWavy);
+  EXPECT_EQ(regime_at(last.pressure), Regime::StratifiedSmooth);
+  EXPECT_EQ(last.regime, Regime::StratifiedSmooth);
+  EXPECT_LT(last.holdup, 2.2e-7);
   EXPECT_EQ(regime_at(last.pressure - 1.1 * kStopPositionTolerance * last.dpdx), Regime::None);
   double total = 0;
   for (double l : r.regime_length) total += l;
@@ -248,7 +251,7 @@ TEST(LineModel, RefusesInputTheModelsRefuse) {
   };
   for (const Case& c : cases) {
     try {
-      line_from_inlet(c.line, flow, c.pressure, c.model);
+      line_from_inlet(c.line, flow, c.model, c.pressure);
       ADD_FAILURE() << c.field << " not refused";
     } catch (const InputError& e) {
       EXPECT_EQ(e.field(), c.field);

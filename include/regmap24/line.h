@@ -45,9 +45,10 @@ struct GasLaw {
 // phases: a phase flowing alone is the limit of a small flow of the other. The gradient
 // tends to the single phase's slowly where the other phase forms a layer or a film, whose
 // thickness goes as the square root of its flow or so: a liquid mass flow ratio r moves the
-// gas's gradient by about 1e-2 r^0.5 (annular) to 4e-2 r^0.5 (stratified; the 1976 model's
-// layer has no equilibrium below r = 1e-7). Liquid with a little gas (dispersed bubble)
-// moves by about the volume ratio.
+// gas's gradient by about 1e-2 r^0.5 (annular) to 4e-2 r^0.5 (stratified). The 1976
+// model's layer has no level thinner than hl/D = 2.5e-5 (for natural gas at 50 bar in a
+// 0.2 m pipe, r of about 1e-9): below it the point has no regime. Liquid with a little gas
+// (dispersed bubble) moves by about the volume ratio.
 struct LineFlow {
   double gas_mass_flow = 0;     // kg/s, above 0
   double liquid_mass_flow = 0;  // kg/s, above 0
@@ -129,20 +130,25 @@ struct LineResult {
   long rejected_steps = 0;
 };
 
-// Marches the line with `model`: at every point the classification of (jg, jl) at the gas
-// density of the pressure there, and the holdup and -dp/dx of the regime found (the
-// hydraulics of the point). line_from_inlet marches from the inlet pressure to the arrival
-// pressure; line_from_outlet marches back from the outlet pressure (a separator's) to the
-// inlet pressure that the line needs. Refused input throws InputError naming the field (a
-// segment's as "segments[i].diameter_m", i from 0). A point without a regime or without a
-// solution of its closure, or a pressure that would fall below the minimum, stops the march
-// there (LineResult::end, reason, stop_x). Runs on the calling thread.
-LineResult line_from_inlet(std::span<const Segment> segments, const LineFlow& flow,
-                           double inlet_pressure, Model model = Model::Barnea1987,
-                           const LineOptions& options = {});
-LineResult line_from_outlet(std::span<const Segment> segments, const LineFlow& flow,
-                            double outlet_pressure, Model model = Model::Barnea1987,
-                            const LineOptions& options = {});
+// Marches the line with `model`, its arguments in the library's one order: the case (the
+// segments and the flow), the model, the point (the given pressure), then the options. At
+// every point: the classification of (jg, jl) at the gas density of the pressure there, and
+// the holdup and -dp/dx of the regime found (the hydraulics of the point, with the
+// library's default closures of each regime). line_from_inlet marches from the inlet
+// pressure to the arrival pressure; line_from_outlet marches back from the outlet pressure
+// (a separator's) to the inlet pressure that the line needs. Refused input throws
+// InputError naming the field (a segment's as "segments[i].diameter_m", i from 0; the
+// model as "model"). A point whose classification has no regime (status NoEquilibrium or
+// Overflow), whose hydraulics have no solution, or a pressure that would fall below the
+// minimum stops the march there (LineResult::end, reason, stop_x). Runs on the calling
+// thread (the margins, when asked for, on the library's pool).
+LineResult line_from_inlet(std::span<const Segment> segments, const LineFlow& flow, Model model,
+                           double inlet_pressure, const LineOptions& options = {});
+LineResult line_from_outlet(std::span<const Segment> segments, const LineFlow& flow, Model model,
+                            double outlet_pressure, const LineOptions& options = {});
+
+// "arrived", "pressure_exhausted", "point_failed".
+const char* line_end_name(LineEnd end) noexcept;
 
 // The first refused field of a segment ("length_m", "inclination_deg", "diameter_m") and
 // its reason (static strings), without throwing; false when the segment is usable.

@@ -34,8 +34,8 @@ from ._regmap24 import Curve, Map
 
 __version__ = _regmap24.__version__
 
-__all__ = ["trace", "classify", "Classification", "columns", "fields", "plot_map", "Map",
-           "Curve", "REGIME_NAMES", "PlausibilityWarning", "__version__"]
+__all__ = ["trace", "classify", "line", "Line", "Classification", "columns", "fields",
+           "plot_map", "Map", "Curve", "REGIME_NAMES", "PlausibilityWarning", "__version__"]
 
 REGIME_NAMES = {
     "SS": "stratified smooth",
@@ -202,6 +202,132 @@ def classify(jg, jl, *, gas_density=1.2, liquid_density=1000.0, gas_viscosity=1.
                       gas_viscosity=gas_viscosity, liquid_viscosity=liquid_viscosity,
                       diameter=diameter, inclination=inclination, surface_tension=surface_tension)
     return Classification(values, scalar, model, bool(hydraulics))
+
+
+class Line:
+    """A pipeline marched by ``regmap24.line``: the rows of the march and the totals.
+
+    Per row (numpy arrays, one element a row, in order of x from the inlet; two rows at the
+    same x where two segments meet, one with the geometry of each): ``x`` (m along the
+    axis), ``elevation`` (m above the inlet), ``pressure`` (Pa absolute), ``gas_density``
+    (kg/m3), ``jg`` and ``jl`` (superficial velocities, m/s), ``regime`` (codes 'SS', 'SW',
+    'I', 'A', 'DB', 'B'), ``holdup`` (liquid volume fraction), ``dpdx`` (-dp/dx, Pa/m,
+    positive where the pressure falls) = ``dpdx_friction`` + ``dpdx_gravity``, ``segment``
+    (index from 0), and with ``margins=True`` ``jl_up``, ``jl_down``, ``jg_up``, ``jg_down``
+    (None otherwise).
+
+    Totals over the marched part: ``inlet_pressure`` and ``outlet_pressure`` (Pa; NaN for
+    the end the march did not reach), ``friction_drop`` and ``gravity_drop`` (Pa, their sum
+    the pressure drop), ``liquid_inventory`` (m3), ``regime_length`` (dict of m per regime
+    code). ``end`` is 'arrived', 'pressure_exhausted' (the line cannot carry the flow) or
+    'point_failed' (a point without a regime or without a solution of its closure); where
+    the march stopped, ``reason`` says why (None when arrived), ``stop_x`` (m) and
+    ``stop_segment`` where, and the rows computed up to there stand.
+    """
+
+    _ROWS = ("x", "elevation", "pressure", "gas_density", "jg", "jl", "regime", "holdup",
+             "dpdx", "dpdx_friction", "dpdx_gravity", "segment")
+    _MARGINS = ("jl_up", "jl_down", "jg_up", "jg_down")
+
+    def __init__(self, values, model):
+        import numpy as np
+        self.model = model  #: 'td1976' or 'barnea1987'
+        for name in self._ROWS + self._MARGINS:
+            value = values.get(name)
+            if name == "regime":
+                value = np.array(value, dtype="<U4")
+            setattr(self, name, value)
+        for name in ("inlet_pressure", "outlet_pressure", "friction_drop", "gravity_drop",
+                     "liquid_inventory", "regime_length", "end", "reason", "stop_x",
+                     "stop_segment", "evaluations"):
+            setattr(self, name, values[name])
+
+    @property
+    def arrived(self):
+        """True when the march reached the other end of the line."""
+        return self.end == "arrived"
+
+    def as_dict(self):
+        """dict of the per-row arrays, in the order of regmap24-line's CSV columns."""
+        names = self._ROWS + (self._MARGINS if self.jl_up is not None else ())
+        return {name: getattr(self, name) for name in names}
+
+    def __repr__(self):
+        return (f"<regmap24.Line rows={len(self.x)} end={self.end} "
+                f"inlet_pressure={self.inlet_pressure:.6g} outlet_pressure={self.outlet_pressure:.6g}>")
+
+
+def line(length, inclination, diameter, *, gas_mass_flow, liquid_mass_flow, inlet_pressure=None,
+         outlet_pressure=None, gas_density, reference_pressure, liquid_density=1000.0,
+         gas_viscosity=1.812e-5, liquid_viscosity=1e-3, surface_tension=0.072,
+         model="barnea1987", margins=False):
+    """Marches a pipeline of straight segments and returns a ``Line``.
+
+    At every step the regime, holdup and pressure gradient of ``model`` at the gas density
+    of the pressure there; the steps are chosen so that halving them moves the arrival
+    pressure by well under 1e-4 relative. Given ``inlet_pressure`` the march goes from the
+    inlet to the arrival pressure; given ``outlet_pressure`` (a separator's) it goes back to
+    the inlet pressure the line needs. Exactly one of the two.
+
+    Parameters
+    ----------
+    length, inclination, diameter : array_like
+        One element a segment, from the inlet: length along the axis (m), inclination
+        (degrees, positive downward, -90 to 90; strictly between for 'td1976'), inner
+        diameter (m).
+    gas_mass_flow, liquid_mass_flow : float
+        kg/s, both above 0 (a phase alone is the limit of a small flow of the other).
+    inlet_pressure, outlet_pressure : float
+        Pa absolute.
+    gas_density : float
+        kg/m3 at ``reference_pressure`` (Pa absolute): the gas is isothermal and ideal, its
+        density proportional to the absolute pressure.
+    liquid_density, gas_viscosity, liquid_viscosity, surface_tension : float
+        kg/m3, Pa s, Pa s, N/m; the liquid is incompressible.
+    model : str
+        'barnea1987' (the default) or 'td1976'.
+    margins : bool
+        The margins of every row (as ``classify(..., margins=True)``).
+
+    Raises
+    ------
+    ValueError
+        Bad input, naming the argument and, for a segment, its index ('diameter[3]: must be
+        a finite number above 0'). A march that cannot reach the other end is no error: the
+        result's ``end``, ``reason`` and ``stop_x`` say where and why.
+
+    Example
+    -------
+    >>> r = regmap24.line([1000, 500], [0, -5], [0.15, 0.15], gas_mass_flow=1.5,
+    ...                   liquid_mass_flow=12, inlet_pressure=25e5, gas_density=40,
+    ...                   reference_pressure=50e5, liquid_density=850)
+    >>> r.end, round(r.outlet_pressure)
+    ('arrived', 1747990)
+    """
+    import numpy as np
+    if (inlet_pressure is None) == (outlet_pressure is None):
+        raise ValueError("inlet_pressure, outlet_pressure: give exactly one of the two")
+    arrays = []
+    for name, value in (("length", length), ("inclination", inclination), ("diameter", diameter)):
+        try:
+            a = np.atleast_1d(np.asarray(value, dtype=float))
+        except (TypeError, ValueError):
+            raise ValueError(f"{name}: an array of numbers, one a segment") from None
+        if a.ndim != 1:
+            raise ValueError(f"{name}: a one-dimensional array, one element a segment")
+        arrays.append(a)
+    if not (len(arrays[0]) == len(arrays[1]) == len(arrays[2])):
+        raise ValueError("length, inclination, diameter: one element a segment, the same "
+                         f"number in each (got {len(arrays[0])}, {len(arrays[1])}, {len(arrays[2])})")
+    if len(arrays[0]) == 0:
+        raise ValueError("length: the line has no segment")
+    from_inlet = inlet_pressure is not None
+    values = _regmap24.line(
+        arrays[0], arrays[1], arrays[2], float(gas_mass_flow), float(liquid_mass_flow),
+        float(inlet_pressure if from_inlet else outlet_pressure), from_inlet, float(gas_density),
+        float(reference_pressure), float(liquid_density), float(gas_viscosity),
+        float(liquid_viscosity), float(surface_tension), model, bool(margins))
+    return Line(values, model)
 
 
 def plot_map(*, model="td1976", ax=None, points=None, labels=None, **case):

@@ -34,26 +34,25 @@ std::string read_input_file(const std::string& path, std::size_t limit, std::str
     ::close(fd);
     return too_large;
   }
-  bytes.clear();
   bytes.reserve(static_cast<std::size_t>(st.st_size));
+  const std::string failure = read_input_stream(fd, limit, bytes);
+  ::close(fd);
+  return failure;
+}
+
+std::string read_input_stream(int fd, std::size_t limit, std::string& bytes) {
+  bytes.clear();
   char buffer[1 << 15];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      ::close(fd);
-      return cannot_read(e);
-    }
-    if (n == 0) break;
+    if (n < 0) return cannot_read(errno);
+    if (n == 0) return "";
     if (bytes.size() + static_cast<std::size_t>(n) > limit) {
-      ::close(fd);
-      return too_large;
+      return "larger than " + std::to_string(limit) + " bytes";
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
-  return "";
 }
 
 }  // namespace regmap

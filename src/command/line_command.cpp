@@ -10,13 +10,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "command/input_file.h"
 #include "command/line_picture.h"
 #include "regmap24/line.h"
 #include "regmap24/regmap24.h"
@@ -28,6 +26,8 @@ namespace {
 constexpr const char* kName = "regmap24-line";
 constexpr int kStopped = 1;
 constexpr int kBadInput = 2;
+// The most bytes of a file of segments: some hundred thousand segments.
+constexpr std::size_t kSegmentFileLimit = kPointsFileLimit;
 
 void error_line(const std::string& text) {
   const std::string line = std::string(kName) + ": " + text + "\n";
@@ -74,26 +74,6 @@ const char* column_of_field(const char* field) {
   if (f == "length_m") return "length";
   if (f == "inclination_deg") return "inclination";
   return "diameter";
-}
-
-const char* end_name(LineEnd end) {
-  switch (end) {
-    case LineEnd::Arrived: return "arrived";
-    case LineEnd::PressureExhausted: return "pressure_exhausted";
-    case LineEnd::PointFailed: return "point_failed";
-  }
-  return "?";
-}
-
-bool read_all(const std::string& path, std::string& text) {
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 // Writes `text` to `path` through a new file beside it moved over it, so that a failed
@@ -253,7 +233,7 @@ std::string line_summary_text(const LineResult& result) {
     out += '\n';
   }
   out += "end,";
-  out += end_name(result.end);
+  out += line_end_name(result.end);
   out += '\n';
   if (result.end != LineEnd::Arrived) {
     number("stop_x", result.stop_x);
@@ -317,9 +297,13 @@ int run_line_command(int argc, char** argv) {
     error_line("give exactly one of --inlet-pressure and --outlet-pressure");
     return kBadInput;
   }
+  // The segments, read whole but bounded: a regular file, or standard input (a file or a
+  // pipe) up to the same size.
   std::string text;
-  if (!read_all(input, text)) {
-    error_line("cannot read " + input + ": " + std::strerror(errno));
+  const std::string failure = input == "-" ? read_input_stream(STDIN_FILENO, kSegmentFileLimit, text)
+                                           : read_input_file(input, kSegmentFileLimit, text);
+  if (!failure.empty()) {
+    error_line((input == "-" ? std::string("standard input") : input) + ": " + failure);
     return kBadInput;
   }
   std::vector<Segment> segments;
@@ -333,8 +317,8 @@ int run_line_command(int argc, char** argv) {
   const Model model = model_name == "td1976" ? Model::TaitelDukler1976 : Model::Barnea1987;
   LineResult result;
   try {
-    result = o_in->count() ? line_from_inlet(segments, flow, inlet, model, options)
-                           : line_from_outlet(segments, flow, outlet, model, options);
+    result = o_in->count() ? line_from_inlet(segments, flow, model, inlet, options)
+                           : line_from_outlet(segments, flow, model, outlet, options);
   } catch (const InputError& e) {
     // The options' names for the library's fields.
     std::string field = e.field();

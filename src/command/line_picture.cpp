@@ -1,22 +1,13 @@
 #include "command/line_picture.h"
 
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-extern char** environ;
+#include "command/gnuplot_run.h"
+#include "command/input_file.h"
 
 namespace regmap {
 
@@ -29,62 +20,6 @@ void put(std::string& out, double v) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
-}
-
-// The first executable `name` in the directories of PATH, or "".
-std::string find_on_path(const char* name) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return "";
-  std::string dirs = path;
-  std::size_t pos = 0;
-  for (;;) {
-    const std::size_t end = dirs.find(':', pos);
-    std::string candidate = dirs.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    if (candidate.empty()) candidate.push_back('.');  // an empty entry is the working directory
-    candidate += '/';
-    candidate += name;
-    struct stat st {};
-    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    if (end == std::string::npos) return "";
-    pos = end + 1;
-  }
-}
-
-// Runs `gnuplot script` in `dir` (its output to standard error, no DISPLAY); the exit
-// status, or -1 with errno set when it cannot be started.
-int run_gnuplot(const std::string& gnuplot, const std::string& script, const std::string& dir) {
-  std::vector<char*> env;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
-  }
-  env.push_back(nullptr);
-  std::string program = gnuplot, arg = script;
-  char* argv[] = {program.data(), arg.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    errno = rc;
-    return -1;
-  }
-  int raw = 0;
-  while (::waitpid(pid, &raw, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-}
-
-bool write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -143,58 +78,44 @@ bool draw_line_picture(const LineResult& result, const std::string& model_name,
     why = "no point of the line was computed: no picture written";
     return false;
   }
-  const std::string gnuplot = find_on_path("gnuplot");
-  if (gnuplot.empty()) {
-    why = "gnuplot is not installed (not found on PATH), so the line cannot be drawn; "
-          "install it, e.g. on Debian or Ubuntu with: apt-get install gnuplot-nox";
+  // The picture's file first: a path that cannot be written is said before any work.
+  PendingFile pending(png_path);
+  if (!pending.open()) {
+    why = "--png " + png_path + ": cannot be written: " + std::strerror(errno);
     return false;
   }
-  const char* base = std::getenv("TMPDIR");
-  std::string dir = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/regmap24-line.XXXXXX";
-  if (::mkdtemp(dir.data()) == nullptr) {
+  const std::string gnuplot = find_on_path("gnuplot");
+  if (gnuplot.empty()) {
+    why = gnuplot_missing("the line");
+    return false;
+  }
+  // The script is the command's own, written with the data into a private directory:
+  // nothing of the working directory is run.
+  TemporaryDirectory dir("regmap24-line");
+  if (dir.path().empty()) {
     why = "cannot make a temporary directory: " + std::string(std::strerror(errno));
     return false;
   }
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() {
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
-    }
-  } cleanup{dir};
   std::string title = "Line, " + model_name;
   if (result.end != LineEnd::Arrived) title += " (stopped)";
-  if (!write_file(dir + "/line.dat", line_picture_data(result)) ||
-      !write_file(dir + "/line.plt", line_picture_script("line.dat", "line.png", title))) {
-    why = "cannot write the temporary files in " + dir;
+  if (!write_new_file(dir.path() + "/line.dat", line_picture_data(result)) ||
+      !write_new_file(dir.path() + "/line.plt", line_picture_script("line.dat", "line.png", title))) {
+    why = "cannot write the temporary files in " + dir.path() + ": " + std::strerror(errno);
     return false;
   }
-  const int status = run_gnuplot(gnuplot, "line.plt", dir);
+  const int status = run_gnuplot(gnuplot, "line.plt", dir.path());
   if (status != 0) {
     why = status < 0 ? gnuplot + " cannot be started: " + std::strerror(errno)
                      : "gnuplot failed with status " + std::to_string(status) + "; no picture written";
     return false;
   }
-  std::ifstream in(dir + "/line.png", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 8 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) != 0) {
+  std::string png;
+  if (!read_input_file(dir.path() + "/line.png", kPointsFileLimit, png).empty() || !is_png(png)) {
     why = "gnuplot wrote no PNG picture; no picture written";
     return false;
   }
-  // Through a file beside the target moved over it: the earlier picture stays on failure.
-  std::string pending = png_path + ".XXXXXX";
-  const int fd = ::mkstemp(pending.data());
-  if (fd < 0) {
-    why = "cannot write " + png_path + ": " + std::strerror(errno);
-    return false;
-  }
-  ::close(fd);
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (!write_file(pending, bytes) || ::chmod(pending.c_str(), 0666 & ~mask) != 0 ||
-      ::rename(pending.c_str(), png_path.c_str()) != 0) {
-    why = "cannot write " + png_path + ": " + std::strerror(errno);
-    ::unlink(pending.c_str());
+  if (!pending.commit(png)) {
+    why = "--png " + png_path + ": cannot be written: " + std::strerror(errno);
     return false;
   }
   return true;

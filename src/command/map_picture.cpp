@@ -1,9 +1,7 @@
 #include "command/map_picture.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,13 +18,12 @@
 #include <vector>
 
 #include "command/classify_io.h"
+#include "command/gnuplot_run.h"
 #include "command/input_file.h"
 #include "command/text_fields.h"
 #include "regmap24/fields.h"
 #include "regmap24/run_files.h"
 #include "regmap24/region_map.h"
-
-extern char** environ;
 
 namespace regmap {
 
@@ -47,51 +44,6 @@ void put(std::string& out, double value) {
   out.append(text, r.ptr);
 }
 
-
-// ------------------------------------------------------------------ files and processes
-
-// Writes `bytes` to a new file `path` (created, not there before); false with errno set.
-bool write_new_file(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int e = n < 0 ? errno : EIO;
-      ::close(fd);
-      errno = e;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return ::close(fd) == 0;
-}
-
-bool is_file(const std::string& path, bool executable) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-         (!executable || ::access(path.c_str(), X_OK) == 0);
-}
-
-// The first executable `name` in the directories of PATH, or "".
-std::string find_on_path(const char* name) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return "";
-  const std::string dirs = path;
-  std::size_t pos = 0;
-  for (;;) {
-    const std::size_t end = dirs.find(':', pos);
-    std::string candidate = dirs.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    if (candidate.empty()) candidate.push_back('.');  // an empty entry is the working directory
-    candidate += '/';
-    candidate += name;
-    if (is_file(candidate, true)) return candidate;
-    if (end == std::string::npos) return "";
-    pos = end + 1;
-  }
-}
 
 // The directory of the running program, from /proc/self/exe; "" when unknown.
 std::string program_dir() {
@@ -116,105 +68,6 @@ std::string find_plot_script() {
     if (is_file(c, false)) return std::filesystem::weakly_canonical(c, ec).string();
   }
   return "";
-}
-
-// Runs `gnuplot script` in the directory `dir` (after `gnuplot -e definitions` when there
-// are definitions, commands the command itself has formatted) and waits for it; its standard output goes
-// to the command's standard error, so that the command's own output stays clean. The
-// environment is the command's without DISPLAY, so that the script writes its PNG and
-// opens no window. Returns the exit status (128 + signal), or -1 with errno set when it
-// cannot be started.
-int run_gnuplot(const std::string& gnuplot, const std::string& script, const std::string& dir,
-                const std::string& definitions) {
-  std::vector<char*> env;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
-  }
-  env.push_back(nullptr);
-  std::string program = gnuplot, arg = script, dash_e = "-e", defs = definitions;
-  char* with_defs[] = {program.data(), dash_e.data(), defs.data(), arg.data(), nullptr};
-  char* plain[] = {program.data(), arg.data(), nullptr};
-  char** argv = definitions.empty() ? plain : with_defs;
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    errno = rc;
-    return -1;
-  }
-  int raw = 0;
-  while (::waitpid(pid, &raw, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-}
-
-// A private temporary directory, removed with everything in it when the scope ends.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                          "/regmap24-png.XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// The picture's file while it is written: a new file beside the target, moved over it by
-// commit(); removed if it never is. Opened first, so that a path that cannot be written is
-// refused before any work.
-class PendingFile {
- public:
-  explicit PendingFile(const std::string& target) : target_(target) {
-    std::string pattern = target + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd >= 0) {
-      ::close(fd);
-      path_ = pattern;
-    }
-  }
-  ~PendingFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
-  bool open() const { return !path_.empty(); }
-
-  // Writes `bytes` and moves the file to the target; false with errno set.
-  bool commit(const std::string& bytes) {
-    ::unlink(path_.c_str());
-    if (!write_new_file(path_, bytes)) return false;
-    // The picture is readable as any file the user writes (mkstemp made it private).
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(path_.c_str(), 0666 & ~mask);
-    if (::rename(path_.c_str(), target_.c_str()) != 0) return false;
-    path_.clear();
-    return true;
-  }
-
- private:
-  std::string target_;
-  std::string path_;
-};
-
-bool is_png(const std::string& bytes) {
-  return bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0;
 }
 
 // The number as the command writes it: the shortest text that reads back to it.
@@ -478,8 +331,7 @@ int draw_map_picture(const PictureRequest& request) {
   }
   const std::string gnuplot = find_on_path("gnuplot");
   if (gnuplot.empty()) {
-    error_line("gnuplot is not installed (not found on PATH), so the map cannot be drawn; "
-               "install it, e.g. on Debian or Ubuntu with: apt-get install gnuplot-nox");
+    error_line(gnuplot_missing("the map"));
     return kNotDrawn;
   }
   std::string script;
@@ -511,7 +363,7 @@ int draw_map_picture(const PictureRequest& request) {
     field = field_file_text(regions, Classifier(request.fluids, request.model, request.closures), request.shown);
   }
 
-  TemporaryDirectory dir;
+  TemporaryDirectory dir("regmap24-png");
   if (dir.path().empty()) {
     error_line(std::string("cannot make a temporary directory: ") + std::strerror(errno));
     return kNotDrawn;

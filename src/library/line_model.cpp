@@ -35,13 +35,28 @@ constexpr const char* kGasAsDense =
 constexpr const char* kFluidsRefused = "the fluids at this pressure are refused";
 constexpr const char* kNoEquilibrium =
     "the point has no flow regime: the stratified layers have no equilibrium level";
+constexpr const char* kOverflow =
+    "the point has no flow regime: a quantity of the model is not a finite number there";
 constexpr const char* kVelocityRefused = "a superficial velocity of the point is refused";
+
+// The reason of a classification that gave no regime, by its status.
+const char* classification_failure(ClassificationStatus status) noexcept {
+  switch (status) {
+    case ClassificationStatus::NoEquilibrium: return kNoEquilibrium;
+    case ClassificationStatus::Overflow: return kOverflow;
+    case ClassificationStatus::Refused:
+    case ClassificationStatus::Ok: break;
+  }
+  return kVelocityRefused;
+}
 
 // The model's regime, holdup and -dp/dx at a point of the line, on the calling thread's
 // case, set up again for the fluids of every point (the gas density changes from one to
 // the next).
 class ModelPoint final : public PointEvaluator {
  public:
+  // The library's default closures (those of the regime sheets); a choice of closure set
+  // for the line would pass here into HydraulicsOnThread.
   ModelPoint(const LineFlow& flow, Model model) noexcept : flow_(flow), model_(model), on_thread_(model) {}
 
   PointGradient at(const LinePoint& pt) const noexcept override {
@@ -58,8 +73,7 @@ class ModelPoint final : public PointEvaluator {
     on_thread_.set_up(fluids);
     const PointHydraulics r = on_thread_.evaluate(pt.jg, pt.jl);
     if (r.classification.status != ClassificationStatus::Ok) {
-      g.failure = r.classification.status == ClassificationStatus::NoEquilibrium ? kNoEquilibrium
-                                                                                 : kVelocityRefused;
+      g.failure = classification_failure(r.classification.status);
       return g;
     }
     if (r.hydraulics.status != hydraulics::Status::Ok) {
@@ -125,14 +139,23 @@ LineResult line_with_model(std::span<const Segment> segments, const LineFlow& fl
 
 }  // namespace
 
-LineResult line_from_inlet(std::span<const Segment> segments, const LineFlow& flow,
-                           double inlet_pressure, Model model, const LineOptions& options) {
+LineResult line_from_inlet(std::span<const Segment> segments, const LineFlow& flow, Model model,
+                           double inlet_pressure, const LineOptions& options) {
   return line_with_model(segments, flow, inlet_pressure, MarchFrom::Inlet, model, options);
 }
 
-LineResult line_from_outlet(std::span<const Segment> segments, const LineFlow& flow,
-                            double outlet_pressure, Model model, const LineOptions& options) {
+LineResult line_from_outlet(std::span<const Segment> segments, const LineFlow& flow, Model model,
+                            double outlet_pressure, const LineOptions& options) {
   return line_with_model(segments, flow, outlet_pressure, MarchFrom::Outlet, model, options);
+}
+
+const char* line_end_name(LineEnd end) noexcept {
+  switch (end) {
+    case LineEnd::Arrived: return "arrived";
+    case LineEnd::PressureExhausted: return "pressure_exhausted";
+    case LineEnd::PointFailed: return "point_failed";
+  }
+  return "arrived";
 }
 
 }  // namespace regmap

@@ -1,7 +1,7 @@
 """The examples pipeline_profile.py and compare_models.py run and write their PNGs.
 
-The pipeline's segments get the regimes of regmap24.classify called segment by segment
-with the slope worked out by hand from the profile file, for both models.
+The pipeline's totals are those of regmap24.line called with the segments worked out by
+hand from the profile file, for both models.
 """
 
 import math
@@ -33,29 +33,37 @@ def assert_png_with_colours(path):
 
 
 @pytest.mark.parametrize("model", ["barnea1987", "td1976"])
-def test_pipeline_profile_classifies_each_segment(tmp_path, model):
+def test_pipeline_profile_marches_the_line(tmp_path, model):
     png = tmp_path / "profile.png"
     out = run_example("pipeline_profile.py", PROFILE, "--model", model, "--output", str(png),
                       cwd=tmp_path)
     assert_png_with_colours(png)
-    rows = [line.split(",") for line in open(PROFILE)
-            if line.strip() and line[0].isdigit()]
+    printed = dict(line.split(" ", 1) for line in out.splitlines())
+    # The segments worked out by hand from the profile: length along the pipe and slope.
+    rows = [line.split(",") for line in open(PROFILE) if line.strip() and line[0].isdigit()]
     d = [float(r[0]) for r in rows]
     z = [float(r[1]) for r in rows]
-    lines = out.splitlines()
-    assert len(lines) == len(d) - 1
-    area = math.pi * 0.1 ** 2 / 4          # the example's defaults: D = 0.1 m,
-    jg = 0.05 / (10.0 * area)              # 0.05 kg/s of gas at 10 kg/m3,
-    jl = 2.0 / (850.0 * area)              # 2 kg/s of liquid at 850 kg/m3
-    regimes = set()
-    for k, line in enumerate(lines):
-        slope = -math.degrees(math.atan((z[k + 1] - z[k]) / (d[k + 1] - d[k])))
-        expected = regmap24.classify(jg, jl, inclination=slope, gas_density=10.0,
-                                     liquid_density=850.0, diameter=0.1, model=model).regime
-        assert line.split()[-1] == expected, line
-        assert float(line.split()[3]) == pytest.approx(slope, abs=0.006)
-        regimes.add(str(expected))
-    assert len(regimes) >= 2   # the hills and the riser change the regime
+    length = [math.hypot(d[k + 1] - d[k], z[k + 1] - z[k]) for k in range(len(d) - 1)]
+    slope = [-math.degrees(math.atan2(z[k + 1] - z[k], d[k + 1] - d[k])) for k in range(len(d) - 1)]
+    # The example's stated case: 0.3 kg/s of gas (40 kg/m3 at 50 bar) and 2 kg/s of liquid
+    # (850 kg/m3) in 0.1 m from 20 bar.
+    r = regmap24.line(length, slope, [0.1] * len(length), gas_mass_flow=0.3, liquid_mass_flow=2.0,
+                      inlet_pressure=20e5, gas_density=40.0, reference_pressure=50e5,
+                      liquid_density=850.0, liquid_viscosity=3e-3, gas_viscosity=1.2e-5,
+                      surface_tension=0.025, model=model)
+    assert printed["end"] == "arrived" and r.arrived
+    for name in ("outlet_pressure", "friction_drop", "gravity_drop", "liquid_inventory"):
+        assert float(printed[name]) == getattr(r, name), name
+    lengths = {k[len("length_"):]: float(v) for k, v in printed.items() if k.startswith("length_")}
+    assert lengths == {code: m for code, m in r.regime_length.items() if m > 0}
+    assert len(lengths) >= 3   # the hills and the riser change the regime
+    assert sum(lengths.values()) == pytest.approx(sum(length), abs=1e-6)
+    # The line ends 62 m above its inlet after climbs of 85.5 m in all: the gravity drop is
+    # at least the end's head and at most the climbs' head of a mixture whose holdup lies
+    # where the rows' holdups lie (the gas, at most 16 kg/m3, adds its own).
+    rise = sum(max(z[k + 1] - z[k], 0) for k in range(len(z) - 1))
+    assert rise == 85.5
+    assert min(r.holdup) * 850 * 9.81 * 62 < r.gravity_drop < (max(r.holdup) * 850 + 16) * 9.81 * rise
 
 
 def test_compare_models_writes_three_panels(tmp_path):
