@@ -3,9 +3,13 @@
 // 0.046 Re^-0.2 (turbulent), turbulent above Re = 1502 (unified::fanning), smooth pipe.
 #pragma once
 
+#include "transitions/root_finder.h"  // kAngleMargin: the 1976 model's scanned interval of the angle
+
 #include "hydraulics/point.h"
 
 namespace regmap::hydraulics {
+
+inline constexpr double kPi = 3.141592653589793;
 
 // The signed shear stress of a phase of density rho and viscosity mu moving at u (m/s)
 // over a wall of hydraulic diameter Dh (m): tau = f rho u |u| / 2, f = fanning(rho |u| Dh / mu).

@@ -12,9 +12,8 @@ namespace regmap::hydraulics {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-// The ends of the scanned interface angles, as the 1976 model's scan of its layer.
-constexpr double kAngleMargin = 0.01;
+// The ends of the scanned interface angles are kAngleMargin, as the 1976 model's scan of its
+// layer.
 // The film's interface angle to a relative width of 2^-40 (9e-13).
 constexpr int kRootBits = 40;
 // ... or until the balance holds to this share of its terms.

@@ -11,8 +11,6 @@ namespace regmap::hydraulics {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 // The Fanning factor of the 1976 model's law at Re: C Re^-n.
 double law_factor(FrictionLaw law, double reynolds) {
   return law == FrictionLaw::Turbulent ? kTurbulentC * std::pow(reynolds, -kTurbulentN)
@@ -66,7 +64,6 @@ double wavy_residual(const Case& c, const PointInput& p, double DELTA) {
   return liquid - gas + c.k.delta_rho * c.k.g * c.k.sin_theta;
 }
 
-constexpr double kAngleMargin = 0.01;  // the ends of the scanned interface angles
 constexpr int kLevelRootBits = 40;
 constexpr std::uintmax_t kMaxLevelEvaluations = 60;
 

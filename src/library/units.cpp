@@ -75,7 +75,7 @@ bool same_unit(std::string_view normalized, const char* name) {
   return normalized == std::string_view(n, length);
 }
 
-std::string shortest(double v) {
+std::string shortest_text(double v) {
   char text[32];
   const auto r = std::to_chars(text, text + sizeof text, v);
   return std::string(text, r.ptr);
@@ -166,7 +166,7 @@ std::vector<PlausibilityWarning> plausibility_warnings(const Fluids& f) {
   // A value guessed in `unit` (factor `factor`) when the guess lies in [lo, hi].
   const auto guess = [](double v, const char* unit, double factor, double lo, double hi) {
     const double meant = v * factor;
-    return meant >= lo && meant <= hi ? shortest(v) + unit : std::string();
+    return meant >= lo && meant <= hi ? shortest_text(v) + unit : std::string();
   };
   const auto add = [&w](const char* field, std::string text, std::string meant) {
     if (!meant.empty()) {
@@ -184,44 +184,44 @@ std::vector<PlausibilityWarning> plausibility_warnings(const Fluids& f) {
   // Pipes of two-phase flow: from capillaries of a few millimetres to pipelines of 2 m.
   const double d = f.diameter_m;
   if (positive(d) && d > 2) {
-    add("diameter_m", "diameter " + shortest(d) + " m", guess(d, "mm", 1e-3, 2e-3, 2));
+    add("diameter_m", "diameter " + shortest_text(d) + " m", guess(d, "mm", 1e-3, 2e-3, 2));
     if (w.back().meant.empty()) w.back().text += " is above 2 m";
   } else if (positive(d) && d < 2e-3) {
-    add("diameter_m", "diameter " + shortest(d) + " m is below 2 mm", "");
+    add("diameter_m", "diameter " + shortest_text(d) + " m is below 2 mm", "");
   }
   // Liquids: from liquefied gases (about 400 kg/m3) to mercury (13600 kg/m3).
   const double rl = f.liquid_density, rg = f.gas_density;
   if (positive(rl) && rl < 100) {
-    add("liquid_density", "liquid density " + shortest(rl) + " kg/m3", guess(rl, "g/cm3", 1000, 100, 20000));
+    add("liquid_density", "liquid density " + shortest_text(rl) + " kg/m3", guess(rl, "g/cm3", 1000, 100, 20000));
     if (w.back().meant.empty()) w.back().text += " is below 100 kg/m3";
   } else if (positive(rl) && rl > 20000) {
-    add("liquid_density", "liquid density " + shortest(rl) + " kg/m3 is above 20000 kg/m3", "");
+    add("liquid_density", "liquid density " + shortest_text(rl) + " kg/m3 is above 20000 kg/m3", "");
   }
   // A gas denser than half its liquid is near the critical point, or the two were swapped.
   if (positive(rl) && positive(rg) && rg < rl && rg > rl / 2) {
     add("gas_density",
-        "gas density " + shortest(rg) + " kg/m3 is above half the liquid density " + shortest(rl) + " kg/m3", "");
+        "gas density " + shortest_text(rg) + " kg/m3 is above half the liquid density " + shortest_text(rl) + " kg/m3", "");
   }
   // Gases: about 1e-5 to 1e-4 Pa s; a value in cP or uPa s taken as Pa s is far above.
   const double mg = f.gas_viscosity;
   if (positive(mg) && mg > 1e-3) {
     std::string meant = guess(mg, "cP", 1e-3, 1e-6, 1e-3);
     if (meant.empty()) meant = guess(mg, "uPa s", 1e-6, 1e-6, 1e-3);
-    add("gas_viscosity", "gas viscosity " + shortest(mg) + " Pa s", meant);
+    add("gas_viscosity", "gas viscosity " + shortest_text(mg) + " Pa s", meant);
     if (w.back().meant.empty()) w.back().text += " is above 1e-3 Pa s";
   }
   // Liquids: from liquefied gases (1e-4 Pa s) to heavy oils (a few Pa s).
   const double ml = f.liquid_viscosity;
   if (positive(ml) && ml > 10) {
-    add("liquid_viscosity", "liquid viscosity " + shortest(ml) + " Pa s", guess(ml, "cP", 1e-3, 1e-5, 10));
+    add("liquid_viscosity", "liquid viscosity " + shortest_text(ml) + " Pa s", guess(ml, "cP", 1e-3, 1e-5, 10));
     if (w.back().meant.empty()) w.back().text += " is above 10 Pa s";
   } else if (positive(ml) && ml < 1e-5) {
-    add("liquid_viscosity", "liquid viscosity " + shortest(ml) + " Pa s is below 1e-5 Pa s", "");
+    add("liquid_viscosity", "liquid viscosity " + shortest_text(ml) + " Pa s is below 1e-5 Pa s", "");
   }
   // Surface tensions: from a few mN/m (condensates) to 0.5 N/m (mercury).
   const double s = f.surface_tension;
   if (positive(s) && s > 1) {
-    add("surface_tension", "surface tension " + shortest(s) + " N/m", guess(s, "mN/m", 1e-3, 1e-3, 1));
+    add("surface_tension", "surface tension " + shortest_text(s) + " N/m", guess(s, "mN/m", 1e-3, 1e-3, 1));
     if (w.back().meant.empty()) w.back().text += " is above 1 N/m";
   }
   return w;
