@@ -170,13 +170,9 @@ PyMap trace(double gas_density, double liquid_density, double gas_viscosity,
             double points_per_decade_liquid) {
   const regmap::Fluids fluids = make_fluids(gas_density, liquid_density, gas_viscosity,
                                             liquid_viscosity, diameter, inclination);
-  regmap::Window window;
-  window.jg_min = jg_min;
-  window.jg_max = jg_max;
-  window.jl_min = jl_min;
-  window.jl_max = jl_max;
-  window.points_per_decade_gas = points_per_decade_gas;
-  window.points_per_decade_liquid = points_per_decade_liquid;
+  const regmap::Window window{.jg_min = jg_min, .jg_max = jg_max, .jl_min = jl_min, .jl_max = jl_max,
+                              .points_per_decade_gas = points_per_decade_gas,
+                              .points_per_decade_liquid = points_per_decade_liquid};
 
   regmap::Map map;
   try {
@@ -525,11 +521,7 @@ py::dict region_map(double gas_density, double liquid_density, double gas_viscos
   const regmap::Model model = model_of(model_name);
   const regmap::Fluids fluids = make_fluids(gas_density, liquid_density, gas_viscosity,
                                             liquid_viscosity, diameter, inclination, surface_tension);
-  regmap::Window window;
-  window.jg_min = jg_min;
-  window.jg_max = jg_max;
-  window.jl_min = jl_min;
-  window.jl_max = jl_max;
+  const regmap::Window window{.jg_min = jg_min, .jg_max = jg_max, .jl_min = jl_min, .jl_max = jl_max};
   regmap::RegionMap map;
   try {
     py::gil_scoped_release release;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace regmap {
 
@@ -168,6 +169,12 @@ std::string format_real(double value, NumberLayout layout) {
 std::string format_integer(long long value, int width) {
   char buf[kMaxFieldWidth];
   return std::string(buf, format_integer(buf, value, width));
+}
+
+std::string shortest_text(double value) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, ec == std::errc() ? end : text);
 }
 
 }  // namespace regmap

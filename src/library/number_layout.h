@@ -59,4 +59,7 @@ std::size_t format_integer(char* out, long long value, int width);
 std::string format_real(double value, NumberLayout layout);
 std::string format_integer(long long value, int width);
 
+// The shortest text that reads back to the same double (std::to_chars, no locale involved).
+std::string shortest_text(double value);
+
 }  // namespace regmap

@@ -19,18 +19,11 @@ namespace {
 constexpr const char* kNames[6] = {"cas_rho_G", "cas_rho_L", "cas_mu_G",
                                    "cas_mu_L",  "cas_D_mm",  "cas_incl_deg"};
 
-// "name = value" CR LF, the value the shortest text that reads back to the same double (no
-// locale involved).
-std::string shortest(double value) {
-  char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, ec == std::errc() ? end : text);
-}
-
+// "name = value" CR LF, the value the shortest text that reads back to the same double.
 void assign(std::string& out, const char* name, double value) {
   out += name;
   out += " = ";
-  out += shortest(value);
+  out += shortest_text(value);
   out += "\r\n";
 }
 
@@ -140,8 +133,8 @@ std::string range_file_line(char axis, std::string_view lo, std::string_view hi)
 }
 
 std::string range_file_text(const Window& w) {
-  return range_file_line('x', shortest(w.jg_min), shortest(w.jg_max)) + "\r\n" +
-         range_file_line('y', shortest(w.jl_min), shortest(w.jl_max)) + "\r\n";
+  return range_file_line('x', shortest_text(w.jg_min), shortest_text(w.jg_max)) + "\r\n" +
+         range_file_line('y', shortest_text(w.jl_min), shortest_text(w.jl_max)) + "\r\n";
 }
 
 void parse_range_file(std::string_view text, Window& window) {

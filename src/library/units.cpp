@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "library/number_layout.h"
+
 namespace regmap {
 
 namespace {
@@ -73,12 +75,6 @@ bool same_unit(std::string_view normalized, const char* name) {
   std::size_t length = 0;
   normalize(name, n, sizeof n, length);
   return normalized == std::string_view(n, length);
-}
-
-std::string shortest_text(double v) {
-  char text[32];
-  const auto r = std::to_chars(text, text + sizeof text, v);
-  return std::string(text, r.ptr);
 }
 
 std::string unit_list(Quantity quantity) {
