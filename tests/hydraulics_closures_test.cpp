@@ -312,6 +312,60 @@ TEST(HydraulicsWavyInterface, BelowTheTransitionTheSheetsLayer) {
   EXPECT_GT(compared, 20);
 }
 
+// The refined set takes annular flow within 10 degrees of the horizontal (either way, the
+// bound included) as the wavy stratified layer: the same numbers, bit for bit, as the wavy
+// layer's closure given the classification's level; steeper, and in the sheet's set, it is
+// the uniform film of the film equation. Both models.
+TEST(HydraulicsWavyInterface, RefinedSetTakesNearHorizontalAnnularFlowAsTheWavyLayer) {
+  struct Row {
+    double inclination;  // + downward
+    bool layer;          // the refined set takes the layer
+  };
+  const Row rows[] = {{0, true},     {-10, true},   {10, true},    {-5, true},
+                      {-10.5, false}, {10.5, false}, {-45, false}, {-90, false}};
+  int annular[2] = {0, 0};  // as the layer, as the film
+  for (const Row& row : rows) {
+    const Fluids f = fluids_at(row.inclination);
+    const hydraulics::Case k = hydraulics::set_up(f);
+    for (Model model : {Model::TaitelDukler1976, Model::Barnea1987}) {
+      if (model == Model::TaitelDukler1976 && std::abs(row.inclination) == 90) continue;
+      for (const double jg : {20.0, 60.0, 200.0}) {
+        for (const double jl : {0.003, 0.03}) {
+          const auto refined = classify_with_hydraulics(f, model, jg, jl, hydraulics::Closures::Refined);
+          const Classification& c = refined.classification;
+          if (c.regime != Regime::Annular || c.decided_by == DecisionStep::DownwardAnnular) continue;
+          const std::string where = std::to_string(row.inclination) + " deg jg " + std::to_string(jg) +
+                                    " jl " + std::to_string(jl);
+          const auto sheet = classify_with_hydraulics(f, model, jg, jl);
+          ASSERT_EQ(sheet.hydraulics.status, Status::Ok) << where;
+          ASSERT_EQ(refined.hydraulics.status, Status::Ok) << where;
+          EXPECT_EQ(sheet.hydraulics.closure, Closure::Annular) << where;
+          if (row.layer) {
+            hydraulics::PointInput p = point(jg, jl, Regime::StratifiedWavy);
+            p.DELTA = c.stratified.DELTA;
+            p.gas_law = c.stratified.gas_law;
+            p.liquid_law = c.stratified.liquid_law;
+            const hydraulics::Hydraulics layer = hydraulics::wavy_stratified(k, p);
+            EXPECT_EQ(refined.hydraulics.closure, Closure::Stratified) << where;
+            EXPECT_EQ(refined.hydraulics.holdup, layer.holdup) << where;
+            EXPECT_EQ(refined.hydraulics.dpdx, layer.dpdx) << where;
+            EXPECT_EQ(refined.hydraulics.hl_over_d, layer.hl_over_d) << where;
+            EXPECT_TRUE(std::isnan(refined.hydraulics.film_H)) << where;
+            ++annular[0];
+          } else {
+            EXPECT_EQ(refined.hydraulics.closure, Closure::Annular) << where;
+            EXPECT_EQ(refined.hydraulics.holdup, sheet.hydraulics.holdup) << where;
+            EXPECT_EQ(refined.hydraulics.dpdx, sheet.hydraulics.dpdx) << where;
+            ++annular[1];
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(annular[0], 20);
+  EXPECT_GT(annular[1], 10);
+}
+
 // The film zone's root is the thinnest film that balances, as the scan finds it: the
 // balance, evaluated in full here at each scanned interface angle (from pi - 0.01 down to
 // 0.01 in kFilmScanIntervals steps), first changes sign between the two angles whose films

@@ -134,7 +134,9 @@ TEST(HydraulicsPublic, PointsWithoutHoldupSayWhy) {
   EXPECT_EQ(plain.hydraulics.status, HydraulicsStatus::NotAsked);
   EXPECT_EQ(plain.hydraulics.closure, HoldupClosure::None);
   for (const Field& f : kHydraulicsFields) {
-    if (f.kind == FieldKind::Number) EXPECT_TRUE(std::isnan(f.number(plain))) << f.name;
+    if (f.kind == FieldKind::Number) {
+      EXPECT_TRUE(std::isnan(f.number(plain))) << f.name;
+    }
   }
 
   Fluids up;

@@ -19,6 +19,7 @@ Case set_up(const Fluids& fluids) noexcept {
   const double rise_scale = std::sqrt(std::sqrt(k.g * k.delta_rho * k.sigma / (k.rho_l * k.rho_l)));
   c.rise_velocity = unified::kRiseVelocityFactor * rise_scale;
   c.sqrt_gD = std::sqrt(k.g * k.D);
+  c.near_horizontal = !k.vertical && std::abs(fluids.inclination_deg) <= kNearHorizontalDeg;
   return c;
 }
 
@@ -35,6 +36,9 @@ Hydraulics evaluate(const Case& c, const PointInput& p, Closures closures) noexc
       // (2a) keeps the layer that decided it; the film equation's root is often a blocked
       // film there.
       if (p.decided_by == DecisionStep::DownwardAnnular) return layer();
+      // The refined set: in a near-horizontal pipe the liquid of annular flow lies mostly at
+      // the bottom, a wavy layer (point.h: Closures::Refined).
+      if (closures == Closures::Refined && c.near_horizontal) return layer();
       return annular(c, p);
     case Regime::DispersedBubble:
       return dispersed_bubble(c, p);

@@ -8,10 +8,12 @@
 //   bubble (B)                 bubble.h: bubbles slipping at U_0 sin theta (Taitel, Barnea
 //                              & Dukler 1980)
 //   intermittent (I)           slug_unit.h: the slug unit of Taitel & Barnea (1990)
-// That is the set Closures::Sheet. Closures::Refined differs in the stratified layer only
-// (SS, SW, and annular by 2a): above the wave transition gas velocity its interface is the
-// wavy interface of Andritsos & Hanratty (1987) and its level is solved again with it
-// (stratified.h: wavy_stratified). The annular film keeps the Wallis interface in both sets.
+// That is the set Closures::Sheet. Closures::Refined differs in the stratified layer (SS,
+// SW, and annular by 2a): above the wave transition gas velocity its interface is the wavy
+// interface of Andritsos & Hanratty (1987) and its level is solved again with it
+// (stratified.h: wavy_stratified); and in annular flow within 10 degrees of the horizontal,
+// which it takes as that wavy layer (point.h: Closures::Refined). Elsewhere the annular
+// film keeps the Wallis interface in both sets.
 #pragma once
 
 #include "hydraulics/point.h"
