@@ -312,17 +312,17 @@ TEST(HydraulicsWavyInterface, BelowTheTransitionTheSheetsLayer) {
   EXPECT_GT(compared, 20);
 }
 
-// The refined set takes annular flow within 10 degrees of the horizontal (either way, the
+// The refined set takes annular flow from the horizontal down to 10 degrees downward (the
 // bound included) as the wavy stratified layer: the same numbers, bit for bit, as the wavy
-// layer's closure given the classification's level; steeper, and in the sheet's set, it is
-// the uniform film of the film equation. Both models.
-TEST(HydraulicsWavyInterface, RefinedSetTakesNearHorizontalAnnularFlowAsTheWavyLayer) {
+// layer's closure given the classification's level; upward, steeper downward, and in the
+// sheet's set, it is the uniform film of the film equation. Both models.
+TEST(HydraulicsWavyInterface, RefinedSetTakesHorizontalAndGentlyDownwardAnnularFlowAsTheWavyLayer) {
   struct Row {
     double inclination;  // + downward
     bool layer;          // the refined set takes the layer
   };
-  const Row rows[] = {{0, true},     {-10, true},   {10, true},    {-5, true},
-                      {-10.5, false}, {10.5, false}, {-45, false}, {-90, false}};
+  const Row rows[] = {{0, true},    {10, true},    {5, true},     {-0.5, false}, {-10, false},
+                      {10.5, false}, {-45, false}, {45, false},   {-90, false}};
   int annular[2] = {0, 0};  // as the layer, as the film
   for (const Row& row : rows) {
     const Fluids f = fluids_at(row.inclination);

@@ -20,15 +20,17 @@ using hydraulics::Closure;
 using hydraulics::Status;
 
 // The closure of the regime: annular flow by the downward criterion 2a keeps its layer,
-// and the refined set takes annular flow within 10 degrees of the horizontal as a layer.
+// and the refined set takes annular flow as a layer from the horizontal down to 10 degrees
+// downward (inclination + downward).
 Closure expected_closure(const Classification& c, hydraulics::Closures set, double inclination) {
   switch (c.regime) {
     case Regime::StratifiedSmooth:
     case Regime::StratifiedWavy: return Closure::Stratified;
     case Regime::Annular:
       if (c.decided_by == DecisionStep::DownwardAnnular) return Closure::Stratified;
-      return set == hydraulics::Closures::Refined && std::abs(inclination) <= 10 ? Closure::Stratified
-                                                                                 : Closure::Annular;
+      return set == hydraulics::Closures::Refined && inclination >= 0 && inclination <= 10
+                 ? Closure::Stratified
+                 : Closure::Annular;
     case Regime::DispersedBubble: return Closure::DispersedBubble;
     case Regime::Bubble: return Closure::Bubble;
     case Regime::Intermittent: return Closure::SlugUnit;  // or SlugBody

@@ -19,7 +19,8 @@ Case set_up(const Fluids& fluids) noexcept {
   const double rise_scale = std::sqrt(std::sqrt(k.g * k.delta_rho * k.sigma / (k.rho_l * k.rho_l)));
   c.rise_velocity = unified::kRiseVelocityFactor * rise_scale;
   c.sqrt_gD = std::sqrt(k.g * k.D);
-  c.near_horizontal = !k.vertical && std::abs(fluids.inclination_deg) <= kNearHorizontalDeg;
+  // inclination_deg > 0 downward.
+  c.layer_annular = !k.vertical && fluids.inclination_deg >= 0 && fluids.inclination_deg <= kLayerAnnularDownDeg;
   return c;
 }
 
@@ -36,9 +37,9 @@ Hydraulics evaluate(const Case& c, const PointInput& p, Closures closures) noexc
       // (2a) keeps the layer that decided it; the film equation's root is often a blocked
       // film there.
       if (p.decided_by == DecisionStep::DownwardAnnular) return layer();
-      // The refined set: in a near-horizontal pipe the liquid of annular flow lies mostly at
-      // the bottom, a wavy layer (point.h: Closures::Refined).
-      if (closures == Closures::Refined && c.near_horizontal) return layer();
+      // The refined set: in a horizontal or gently downward pipe the liquid of annular flow
+      // lies mostly at the bottom, a wavy layer (point.h: Closures::Refined).
+      if (closures == Closures::Refined && c.layer_annular) return layer();
       return annular(c, p);
     case Regime::DispersedBubble:
       return dispersed_bubble(c, p);

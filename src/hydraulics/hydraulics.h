@@ -11,9 +11,9 @@
 // That is the set Closures::Sheet. Closures::Refined differs in the stratified layer (SS,
 // SW, and annular by 2a): above the wave transition gas velocity its interface is the wavy
 // interface of Andritsos & Hanratty (1987) and its level is solved again with it
-// (stratified.h: wavy_stratified); and in annular flow within 10 degrees of the horizontal,
-// which it takes as that wavy layer (point.h: Closures::Refined). Elsewhere the annular
-// film keeps the Wallis interface in both sets.
+// (stratified.h: wavy_stratified); and in annular flow in a horizontal pipe or one sloping
+// down by at most 10 degrees, which it takes as that wavy layer (point.h:
+// Closures::Refined). Elsewhere the annular film keeps the Wallis interface in both sets.
 #pragma once
 
 #include "hydraulics/point.h"

@@ -28,13 +28,14 @@ struct Case {
   unified::Conditions k;
   double rise_velocity = 0;  // U_0 = 1.53 [g delta_rho sigma / rho_L^2]^1/4, m/s
   double sqrt_gD = 0;        // (g D)^1/2, m/s
-  // The pipe within kNearHorizontalDeg of the horizontal, either way (not vertical).
-  bool near_horizontal = false;
+  // The pipe horizontal or sloping down by at most kLayerAnnularDownDeg: where the refined
+  // set takes annular flow as a layer (Closures::Refined).
+  bool layer_annular = false;
 };
 
-// Up to this many degrees from the horizontal the refined set takes annular flow as a
+// Down to this slope (degrees below the horizontal) the refined set takes annular flow as a
 // layer at the bottom of the pipe (Closures::Refined).
-inline constexpr double kNearHorizontalDeg = 10;
+inline constexpr double kLayerAnnularDownDeg = 10;
 
 // Derives the case from fluids that passed the library's checks (for either model: the
 // unified model's rules hold for every case the 1976 model takes). Allocates nothing.
@@ -62,12 +63,15 @@ struct PointInput {
 //   Refined: the same, but the stratified layer's interface is that of a wavy interface
 //            above the transition gas velocity (Andritsos & Hanratty 1987, stratified.h:
 //            wavy_stratified), with the layer's level solved again with it; below that
-//            velocity it is the sheet's layer. And annular flow in a near-horizontal pipe
-//            (within kNearHorizontalDeg, not vertical) is that wavy layer too, not the
-//            uniform film: gravity gathers most of the liquid at the bottom of such a pipe
-//            (the 1976 model's annular-dispersed region is a layer of this kind, and the
-//            wavy interface was measured up to the atomizing, annular flows of horizontal
-//            pipes); the uniform film of the film equation is the picture of a steep pipe.
+//            velocity it is the sheet's layer. And annular flow in a horizontal pipe, or
+//            one sloping down by at most kLayerAnnularDownDeg, is that wavy layer too, not
+//            the uniform film: gravity gathers most of the liquid at the bottom of such a
+//            pipe (the 1976 model's annular-dispersed region is a layer of this kind, and
+//            the wavy interface was measured up to the atomizing, annular flows of
+//            horizontal pipes). There the layer's balance has one thin root, continuous
+//            with the stratified region. Not upward: there the balance has several roots,
+//            and near the slug boundary the thinnest is a thick layer (h_L/D about 0.5 at
+//            10 degrees, 50 mm air-water), no annular flow; the uniform film stays.
 enum class Closures { Sheet, Refined };
 
 // Why a point has no holdup and no gradient.

@@ -136,16 +136,16 @@ def test_the_picture_colours_the_window_along_the_quantity(tmp_path, show):
     assert done.returncode == 0, done.stderr
     import matplotlib.image
     image = matplotlib.image.imread(str(png))
-    # Annular flow at jl = 0.01: the gradient rises and the holdup falls with jg. The
+    # Annular flow at jl = 0.3: the gradient rises and the holdup falls with jg. The
     # palette runs from dark blue through green to red: the hue angle in the colour wheel
     # falls from blue (about 240) to red (0) as the quantity grows.
     jgs = [35.0, 60.0, 110.0, 200.0, 360.0]
-    r = regmap24.classify(np.array(jgs), 0.01, hydraulics=True)
+    r = regmap24.classify(np.array(jgs), 0.3, hydraulics=True)
     assert list(r.regime) == ["A"] * len(jgs)
     values = r.dpdx if show == "dpdx" else r.holdup
     hues = []
     for g in jgs:
-        rgb = pixel(g, 0.0115, image)
+        rgb = pixel(g, 0.345, image)
         hues.append(matplotlib.colors.rgb_to_hsv(rgb)[0] * 360)
     order = np.argsort(values)
     # The larger the value, the smaller the hue (closer to red).
