@@ -12,7 +12,9 @@ used (1e5 Pa is passed); smooth pipe (roughness 0), L = 1 m (the result is Pa/m)
 upward inclination of the data. fluids' g is 9.80665 where the models use 9.81.
 
 Each model is scored with the sheet's closures and with the refined ones (the wavy interface
-of Andritsos & Hanratty 1987 in the stratified layer, hydraulics::Closures::Refined).
+of Andritsos & Hanratty 1987 in the stratified layer, and that wavy layer in place of the
+uniform film for annular flow from the horizontal down to 10 degrees downward,
+hydraulics::Closures::Refined).
 
 Nothing is fitted: the models' published constants are used as they are.
 

@@ -265,7 +265,9 @@ struct UnifiedPart {
 enum class Hydraulics {
   Off,      // classification alone: the hydraulics part stays NaN (status NotAsked)
   Refined,  // the closures above, the stratified layer above the wave transition with the
-            // wavy interface of Andritsos & Hanratty (1987) and its level solved again
+            // wavy interface of Andritsos & Hanratty (1987) and its level solved again;
+            // annular flow in a horizontal pipe or one sloping down by at most 10 degrees
+            // as that wavy layer (gravity gathers the liquid at the bottom), not the film
   Sheet,    // the closures above as listed, the stratified interface smooth (Taitel & Dukler)
 };
 

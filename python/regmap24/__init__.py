@@ -508,8 +508,10 @@ hydraulics : bool
     smooth pipe.
 closures : str
     'refined' (the default: the stratified layer's interface wavy above the wave
-    transition, after Andritsos & Hanratty 1987, which scores better on measured data) or
-    'sheet' (smooth interface); used with ``hydraulics=True``.
+    transition, after Andritsos & Hanratty 1987, and annular flow in a horizontal pipe or
+    one sloping down by at most 10 degrees taken as that wavy layer; it scores better on
+    measured data) or 'sheet' (smooth interface, the uniform annular film at every slope);
+    used with ``hydraulics=True``.
 
 Returns
 -------

@@ -258,7 +258,8 @@ int run_classify_command(int argc, char** argv) {
   CLI::Option* o_closures =
       app.add_option("--closures", closures_name,
                      "With --hydraulics or --show: refined (the stratified layer's interface wavy above the "
-                     "wave transition, Andritsos & Hanratty 1987) or sheet (smooth)")
+                     "wave transition, Andritsos & Hanratty 1987; annular flow from horizontal to 10 degrees "
+                     "downward as that layer) or sheet (smooth; the uniform annular film)")
           ->type_name("NAME")
           ->capture_default_str();
   std::string show = "regimes";
