@@ -341,9 +341,12 @@ if (FLD_OK) {
   dummy = add("regions index 1 using (sqrt($1 * $2)):(sqrt($3 * $4)):($1 / GROW_X):" . \
     "($2 * GROW_X):($3 / GROW_Y):($4 * GROW_Y) with boxxyerror fs solid 1.0 noborder " . \
     "fc rgb '#d8d8d8' notitle")
-  # A cell left out has no x (a NaN colour would be drawn in the background's).
+  # A cell left out has no x (a NaN colour would be drawn in the background's). Each cell
+  # is drawn a fifth of itself wider on every side, so no seam shows between neighbours.
   dummy = add("'Regmap24.fld' index 1 using ((FLD_KIND == 1 || $5 > 0) ? sqrt($1 * $2) : NaN):" . \
-    "(sqrt($3 * $4)):1:2:3:4:5 with boxxyerror fs solid 1.0 noborder fc palette notitle")
+    "(sqrt($3 * $4)):($1 / ($2 / $1) ** 0.2):($2 * ($2 / $1) ** 0.2):" . \
+    "($3 / ($4 / $3) ** 0.2):($4 * ($4 / $3) ** 0.2):5 " . \
+    "with boxxyerror fs solid 1.0 noborder fc palette notitle")
   dummy = add("'Regmap24.fld' index 2 using 1:2:($3 - $1):($4 - $2) with vectors nohead " . \
     "lc rgb '#101010' lw 1.6 notitle")
   if (NPLAIN > 0) {

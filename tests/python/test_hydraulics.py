@@ -150,3 +150,10 @@ def test_the_picture_colours_the_window_along_the_quantity(tmp_path, show):
     order = np.argsort(values)
     # The larger the value, the smaller the hue (closer to red).
     assert all(np.diff(np.array(hues)[order]) < 0), (hues, values)
+    # The cells join without a seam: neighbouring pixels of the plot area differ little
+    # (seams between cells drawn edge to edge made about a third of the pairs differ by
+    # more than 0.1 in the sum of the three channels; boundaries and grid lines make a few %).
+    h, w = image.shape[:2]
+    area = image[int(0.12 * h):int(0.88 * h), int(0.11 * w):int(0.73 * w), :3]
+    steps = np.abs(np.diff(area, axis=1)).sum(axis=2)
+    assert (steps > 0.1).mean() < 0.1, (steps > 0.1).mean()
