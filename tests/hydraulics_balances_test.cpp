@@ -96,6 +96,45 @@ TEST(HydraulicsBalances, StratifiedGasAndLiquidBalancesGiveTheGradient) {
   EXPECT_GT(checked[1], 10);  // annular by 2a keeps the layer of its balance
 }
 
+// The wavy layer's level is the thinnest layer that balances: the residual (liquid balance
+// minus gas balance with the interface of Andritsos & Hanratty written out here), taken
+// from the thinnest layer (interface angle pi - 0.01) down toward the level in steps of a
+// fortieth of a degree, keeps the sign it has at the thin end, and turns within a step of
+// the level. Upward (where the balance may have several roots), horizontal and downward.
+TEST(HydraulicsBalances, WavyLevelIsTheThinnestThatBalances) {
+  int checked = 0;
+  const double pi = 4 * std::atan(1.0);
+  for (Model model : {Model::TaitelDukler1976, Model::Barnea1987}) {
+    sweep(model, [&](const CaseRow& row, double jg, double jl, const PointHydraulics& r) {
+      if (r.hydraulics.closure != hydraulics::Closure::Stratified) return;
+      const double transition = 5.0 * std::sqrt(1.2 / row.fluids.gas_density);
+      if (!(jg > transition)) return;
+      const hydraulics::Case k = hydraulics::set_up(row.fluids);
+      const Classification& c = r.classification;
+      const auto residual = [&](double DELTA) {
+        const double h = (1 + std::cos(DELTA)) / 2;
+        const double ratio = 1 + 15 * std::sqrt(h) * (jg / transition - 1);
+        const hydraulics::Layer s =
+            hydraulics::stratified_layer(k, jg, jl, DELTA, c.stratified.gas_law, c.stratified.liquid_law, ratio);
+        return (s.tau_WL * s.S_L - s.tau_i * s.S_i) / s.A_L - (s.tau_WG * s.S_G + s.tau_i * s.S_i) / s.A_G +
+               k.k.delta_rho * k.k.g * k.k.sin_theta;
+      };
+      const double level = std::acos(2 * r.hydraulics.hl_over_d - 1);
+      const double step = pi / 180 / 40;
+      const std::string where = std::string(row.name) + " jg " + std::to_string(jg) + " jl " +
+                                std::to_string(jl) + " " + regime_code(c.regime);
+      const bool thin_end_positive = residual(pi - 0.01) > 0;
+      double angle = pi - 0.01;
+      for (; angle > level + step; angle -= step) {
+        ASSERT_EQ(residual(angle) > 0, thin_end_positive) << where << " at " << angle << ", level " << level;
+      }
+      EXPECT_NE(residual(level - step) > 0, thin_end_positive) << where << " level " << level;
+      ++checked;
+    }, hydraulics::Closures::Refined);
+  }
+  EXPECT_GT(checked, 100);
+}
+
 // The circular segment: a half-full pipe (DELTA = pi/2) holds half the section; the two
 // sections add up to A.
 // The refined closures' stratified layer above the wave transition: at the level it solved,

@@ -1,11 +1,13 @@
 #include "hydraulics/stratified.h"
 
+#include <algorithm>
 #include <boost/math/tools/toms748_solve.hpp>
 #include <cmath>
 #include <cstdint>
 
 #include "hydraulics/shear.h"
 #include "model/flow_state.h"
+#include "transitions/classification.h"  // kScanIntervals: the 1976 classification's scan of the angle
 
 namespace regmap::hydraulics {
 
@@ -55,13 +57,80 @@ Hydraulics layer_at(const Case& c, const PointInput& p, double DELTA, double int
   return h;
 }
 
-// The liquid balance minus the gas balance of the layer at DELTA with the wavy interface.
-double wavy_residual(const Case& c, const PointInput& p, double DELTA) {
-  const double ratio = wavy_interface_ratio(c, p.jg, (1 + std::cos(DELTA)) / 2);
-  const Layer s = stratified_layer(c, p.jg, p.jl, DELTA, p.gas_law, p.liquid_law, ratio);
-  const double liquid = (s.tau_WL * s.S_L - s.tau_i * s.S_i) / s.A_L;
-  const double gas = (s.tau_WG * s.S_G + s.tau_i * s.S_i) / s.A_G;
-  return liquid - gas + c.k.delta_rho * c.k.g * c.k.sin_theta;
+// The angle functions of the wavy layer's residual (stratified.h) at DELTA, for a liquid
+// law of exponent n_L and a gas law of exponent n_G.
+struct LayerGroups {
+  double L = 0, B = 0, E = 0;
+};
+LayerGroups layer_groups(double DELTA, double n_L, double n_G) {
+  const double A = kPi / 4;
+  const double cos_d = std::cos(DELTA), sin_d = std::sin(DELTA);
+  const double A_G = 0.25 * (DELTA - cos_d * sin_d), A_L = A - A_G;
+  const double S_L = kPi - DELTA, S_G = DELTA, S_i = sin_d;
+  const double u_L = A / A_L, u_G = A / A_G;
+  const double D_L = 4 * A_L / S_L, D_G = 4 * A_G / (S_G + S_i);
+  const double gas = std::pow(u_G * D_G, -n_G) * u_G * u_G;
+  const double interface = S_i * (1 / A_L + 1 / A_G);
+  LayerGroups g;
+  g.L = std::pow(u_L * D_L, -n_L) * u_L * u_L * S_L / A_L;
+  g.B = gas * (S_G / A_G + interface);
+  g.E = gas * interface * std::sqrt((1 + cos_d) / 2);
+  return g;
+}
+
+double law_exponent(FrictionLaw law) { return law == FrictionLaw::Turbulent ? kTurbulentN : kLaminarN; }
+double law_coefficient(FrictionLaw law) { return law == FrictionLaw::Turbulent ? kTurbulentC : kLaminarC; }
+
+// The tables: [law] 0 laminar, 1 turbulent; L by the liquid's law, B and E by the gas's.
+constexpr int kTableBlock = 16;
+constexpr int kTableBlocks = kScanIntervals / kTableBlock;  // the last also holds the last entry
+static_assert(kScanIntervals % kTableBlock == 0);
+constexpr int table_block_begin(int b) { return b * kTableBlock; }
+constexpr int table_block_end(int b) {
+  return b == kTableBlocks - 1 ? kScanIntervals + 1 : (b + 1) * kTableBlock;
+}
+
+struct LayerTable {
+  double angle[kScanIntervals + 1];
+  double L[2][kScanIntervals + 1], B[2][kScanIntervals + 1], E[2][kScanIntervals + 1];
+  // Per block, the bounds that give its least residual: the least L, the greatest B and E.
+  double L_min[2][kTableBlocks], B_max[2][kTableBlocks], E_max[2][kTableBlocks];
+};
+
+// The least (sign 1) or the greatest (sign -1) value of each block.
+void block_bound(const double* v, double* bound, int sign) {
+  for (int k = 0; k < kTableBlocks; ++k) {
+    bound[k] = v[table_block_begin(k)];
+    for (int i = table_block_begin(k) + 1; i < table_block_end(k); ++i) {
+      bound[k] = sign > 0 ? std::min(bound[k], v[i]) : std::max(bound[k], v[i]);
+    }
+  }
+}
+
+LayerTable build_layer_table() {
+  LayerTable t;
+  const double a = kAngleMargin, b = kPi - kAngleMargin;
+  for (int i = 0; i <= kScanIntervals; ++i) {
+    t.angle[i] = i == kScanIntervals ? b : a + (b - a) * i / kScanIntervals;
+    for (int law = 0; law < 2; ++law) {
+      const double n = law == 1 ? kTurbulentN : kLaminarN;
+      const LayerGroups g = layer_groups(t.angle[i], n, n);
+      t.L[law][i] = g.L;
+      t.B[law][i] = g.B;
+      t.E[law][i] = g.E;
+    }
+  }
+  for (int law = 0; law < 2; ++law) {
+    block_bound(t.L[law], t.L_min[law], 1);
+    block_bound(t.B[law], t.B_max[law], -1);
+    block_bound(t.E[law], t.E_max[law], -1);
+  }
+  return t;
+}
+
+const LayerTable& layer_table() {
+  static const LayerTable table = build_layer_table();
+  return table;
 }
 
 constexpr int kLevelRootBits = 40;
@@ -91,31 +160,74 @@ double wavy_interface_ratio(const Case& c, double jg, double hl_over_d) {
 
 Hydraulics wavy_stratified(const Case& c, const PointInput& p) {
   const double pi = kPi;
-  if (!(p.DELTA > 0 && p.DELTA < pi) || !(p.jg > wave_transition_velocity(c))) {
-    return stratified(c, p);
-  }
+  const double transition = wave_transition_velocity(c);
+  if (!(p.DELTA > 0 && p.DELTA < pi) || !(p.jg > transition)) return stratified(c, p);
   Hydraulics none;
   none.status = Status::NoLevel;
-  const double hi = pi - kAngleMargin, lo = kAngleMargin;
-  double prev_angle = hi;
-  double prev = wavy_residual(c, p, hi);
-  if (prev != prev) return none;
-  if (prev == 0) return layer_at(c, p, hi, wavy_interface_ratio(c, p.jg, (1 + std::cos(hi)) / 2));
-  for (int i = 1; i <= kLevelScanIntervals; ++i) {
-    const double angle = i == kLevelScanIntervals ? lo : hi - (hi - lo) * i / kLevelScanIntervals;
-    const double next = wavy_residual(c, p, angle);
-    if (next != next) return none;
-    if ((next > 0) != (prev > 0) || next == 0) {
-      std::uintmax_t evaluations = kMaxLevelEvaluations;
-      const auto f = [&](double DELTA) { return wavy_residual(c, p, DELTA); };
-      const auto bracket = boost::math::tools::toms748_solve(
-          f, angle, prev_angle, next, prev,
-          boost::math::tools::eps_tolerance<double>(kLevelRootBits), evaluations);
-      const double DELTA = bracket.first + (bracket.second - bracket.first) / 2;
-      return layer_at(c, p, DELTA, wavy_interface_ratio(c, p.jg, (1 + std::cos(DELTA)) / 2));
+  const auto& k = c.k;
+  const int liquid = p.liquid_law == FrictionLaw::Turbulent ? 1 : 0;
+  const int gas = p.gas_law == FrictionLaw::Turbulent ? 1 : 0;
+  const double n_L = law_exponent(p.liquid_law), n_G = law_exponent(p.gas_law);
+  const double P_L = law_coefficient(p.liquid_law) * std::pow(k.rho_l * p.jl * k.D / k.mu_l, -n_L) *
+                     k.rho_l * p.jl * p.jl / (2 * k.D);
+  const double P_G = law_coefficient(p.gas_law) * std::pow(k.rho_g * p.jg * k.D / k.mu_g, -n_G) *
+                     k.rho_g * p.jg * p.jg / (2 * k.D);
+  const double cP_G = kWaveFrictionFactor * (p.jg / transition - 1) * P_G;
+  const double W = k.delta_rho * k.g * k.sin_theta;
+  if (!(P_L >= 0 && P_G >= 0 && cP_G >= 0 && std::isfinite(P_L) && std::isfinite(P_G) &&
+        std::isfinite(cP_G) && std::isfinite(W))) {
+    return none;
+  }
+  // The residual from the angle functions, in one order of operations: at a table angle
+  // bit for bit the table's entry, so the scan's signs and the solve's agree. A rounded
+  // product and a rounded sum are monotone in each operand, so with P_L, P_G, c P_G >= 0
+  // no residual of a block lies below its bound (least L, greatest B and E) evaluated in
+  // the same order.
+  const auto residual = [&](double l, double b, double e) { return P_L * l - P_G * b - cP_G * e + W; };
+  const LayerTable& t = layer_table();
+  const auto entry = [&](int i) { return residual(t.L[liquid][i], t.B[gas][i], t.E[gas][i]); };
+  // From the thinnest layer toward the thickest: the first entry whose sign differs from
+  // the thinner entry before it closes the bracket [angle[i], angle[i + 1]].
+  const auto level = [&](double DELTA) {
+    return layer_at(c, p, DELTA, wavy_interface_ratio(c, p.jg, (1 + std::cos(DELTA)) / 2));
+  };
+  const double thinnest = entry(kScanIntervals);
+  if (thinnest != thinnest) return none;
+  if (thinnest == 0) return level(t.angle[kScanIntervals]);
+  const bool positive = thinnest > 0;
+  int found = -1;
+  for (int b = kTableBlocks - 1; b >= 0 && found < 0; --b) {
+    const int first = table_block_begin(b);
+    // The last block's last entry was evaluated above.
+    const int last = b == kTableBlocks - 1 ? kScanIntervals - 1 : table_block_end(b) - 1;
+    // A block whose bound is above 0 keeps the positive sign of the thin end: the thin
+    // layer's wall shear grows without bound, so the scan starts positive but for a
+    // vanishing liquid flow downhill, where every entry is looked at.
+    const double lower = residual(t.L_min[liquid][b], t.B_max[gas][b], t.E_max[gas][b]);
+    if (lower != lower) return none;
+    if (positive && lower > 0) continue;
+    for (int i = last; i >= first; --i) {
+      const double v = entry(i);
+      if (v != v) return none;
+      if ((v > 0) != positive || v == 0) {
+        found = i;
+        break;
+      }
     }
-    prev = next;
-    prev_angle = angle;
+    if (found >= 0) {
+      const double lo = t.angle[found], hi = t.angle[found + 1];
+      const double f_lo = entry(found), f_hi = entry(found + 1);
+      if (f_lo == 0) return level(lo);
+      if ((f_lo > 0) == (f_hi > 0)) return none;  // never: the entry above kept the thin end's sign
+      std::uintmax_t evaluations = kMaxLevelEvaluations;
+      const auto f = [&](double DELTA) {
+        const LayerGroups g = layer_groups(DELTA, n_L, n_G);
+        return residual(g.L, g.B, g.E);
+      };
+      const auto bracket = boost::math::tools::toms748_solve(
+          f, lo, hi, f_lo, f_hi, boost::math::tools::eps_tolerance<double>(kLevelRootBits), evaluations);
+      return level(bracket.first + (bracket.second - bracket.first) / 2);
+    }
   }
   return none;
 }

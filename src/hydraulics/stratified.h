@@ -57,13 +57,27 @@ double wavy_interface_ratio(const Case& c, double jg, double hl_over_d);
 // (f_i / f_G) tau_WG, the friction laws the classification settled on, f_i / f_G at the level
 // being solved; the holdup and the gradient of stratified() at that level. At or below
 // U_SG,t the interface is the 1976 model's and the result is stratified()'s (the
-// classification's level). The level: the thinnest layer whose two balances agree, the
-// residual (liquid balance minus gas balance) scanned from the thinnest layer (interface
-// angle pi - 0.01) toward the thickest (0.01) in kLevelScanIntervals steps and the first sign
-// change solved by TOMS 748 (the 1976 model takes its thinnest layer too). The
-// classification's own level, which decided the regime, is left as it is. Status::NoLevel
+// classification's level). The classification's own level, which decided the regime, is
+// left as it is.
+//
+// The level: the thinnest layer whose two balances agree, as the 1976 model takes its
+// thinnest layer. In the form of Taitel & Dukler (1976), the residual (liquid balance minus
+// gas balance, Pa/m) is
+//   R = P_L L(DELTA) - P_G B(DELTA) - c P_G E(DELTA) + delta_rho g sin theta,
+// per-point constants times functions of the angle alone:
+//   P_L = C_L Re_SL^-n_L rho_L U_SL^2 / (2 D),  P_G = C_G Re_SG^-n_G rho_G U_SG^2 / (2 D),
+//   c = 15 (U_SG / U_SG,t - 1), the wavy interface's f_i / f_G = 1 + c (h_L/D)^1/2;
+//   with the sections and perimeters over D^2 and D, u~_L = A~ / A~_L, u~_G = A~ / A~_G,
+//   D~_L = 4 A~_L / S~_L, D~_G = 4 A~_G / (S~_G + S~_i):
+//   L = (u~_L D~_L)^-n_L u~_L^2 S~_L / A~_L,
+//   B = (u~_G D~_G)^-n_G u~_G^2 (S~_G / A~_G + S~_i / A~_L + S~_i / A~_G)   (the 1976 model's),
+//   E = (u~_G D~_G)^-n_G u~_G^2 S~_i (1 / A~_L + 1 / A~_G) (h_L/D)^1/2      (the waves' part).
+// L, B and E are tabulated once at kScanIntervals + 1 angles from 0.01 to pi - 0.01 (the
+// 1976 classification's scan), with their least and greatest values in blocks of 16
+// entries; the scan runs from the thinnest layer toward the thickest, passing over every
+// block whose bounds share a sign, and the first sign change (the thinnest root on the
+// table) is solved by TOMS 748 with the same functions evaluated at the angle. Status::NoLevel
 // where the classification gave no level or no level balances.
-inline constexpr int kLevelScanIntervals = 16;
 Hydraulics wavy_stratified(const Case& c, const PointInput& p);
 
 }  // namespace regmap::hydraulics
