@@ -435,6 +435,16 @@ TEST_F(MapPicture, PointsOfOtherFluidsOrSlopeAreLeftOutAndCounted) {
   EXPECT_EQ(line_starting(r.err, "Regmap24.plt: points: "),
             "Regmap24.plt: points: 2 read, 2 in the window (NONE 0, SS 1, SW 0, I 0, A 1, DB 0); "
             "2 of other fluids or slope left out");
+  // The picture names the points by their rows: a row left out keeps its place as a row of
+  // no number, which the picture skips (2 read above), so the last point is still row 4.
+  r = run({"--grid", "--png", "map.png", "--inclination", "2", "--points", "points.csv"}, capturing_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string drawn = read_file(capture_ + "/Regmap24.pts");
+  EXPECT_EQ(drawn.substr(drawn.find('\n') + 1),
+            "NaN,NaN\n"
+            "1,0.1,SS,0.2,2.8,780,0.05,3.5,0.02,T,T,2,0.05\n"
+            "NaN,NaN\n"
+            "20,0.1,A,0.1,1,100,2,2,2,T,T,2,0.05\n");
   // The same points on the map of their own slope: none left out, nothing said.
   write_file("same.csv", "jg,jl,inclination\n0.1,0.01,2\n1,0.1,2\n");
   r = run({"--grid", "--png", "map.png", "--inclination", "2", "--points", "same.csv"}, system_path());

@@ -146,10 +146,13 @@ PointsForMap points_for_map(const std::string& csv, const Fluids& fluids, Model 
     }
     if (keep) {
       result.kept.append(raw);
-      if (end < csv.size()) result.kept += '\n';
     } else {
+      // A row of no number in its place: the picture skips it, and the rows after it keep
+      // their numbers, which name the points on the map.
+      result.kept += "NaN,NaN";
       ++result.left_out;
     }
+    if (end < csv.size()) result.kept += '\n';
   }
   return result;
 }

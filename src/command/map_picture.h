@@ -62,7 +62,8 @@ std::string field_file_text(const RegionMap& regions, const Classifier& classifi
 // diameter, inclination, and for the unified model surface_tension, as the command's CSV
 // repeats them) all hold the map's values are kept, with the header, comments and rows
 // without those columns; the others are left out and counted, the first named with its
-// line, field and value ("line 4: inclination -1, the map's 2").
+// line, field and value ("line 4: inclination -1, the map's 2"). A row left out keeps its
+// line in `kept` as "NaN,NaN", so that the points after it keep their row numbers.
 struct PointsForMap {
   std::string kept;
   long left_out = 0;
