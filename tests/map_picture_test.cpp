@@ -445,6 +445,20 @@ TEST_F(MapPicture, PointsOfOtherFluidsOrSlopeAreLeftOutAndCounted) {
             "1,0.1,SS,0.2,2.8,780,0.05,3.5,0.02,T,T,2,0.05\n"
             "NaN,NaN\n"
             "20,0.1,A,0.1,1,100,2,2,2,T,T,2,0.05\n");
+  // Columns in words and with units count as the command reads them: a point of an 80 mm
+  // pipe is left out of the map of a 50 mm pipe, named in the column's unit.
+  write_file("units.csv",
+             "jg,jl,Point,Diameter [mm],Inclination\n"
+             "0.1,0.01,P1,50,2\n"
+             "1,0.1,P2,80,2\n"
+             "10,0.1,P3,50.0,2\n");
+  r = run({"--grid", "--png", "map.png", "--inclination", "2", "--points", "units.csv"}, system_path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(line_starting(r.err, "regmap24-classify: "),
+            "regmap24-classify: --points units.csv: 1 point of other fluids or slope than the map's "
+            "left out (line 3: Diameter [mm] 80, the map's 50)");
+  EXPECT_EQ(line_starting(r.err, "Regmap24.plt: points: "),
+            "Regmap24.plt: points: 2 read, 2 in the window; 1 of other fluids or slope left out");
   // The same points on the map of their own slope: none left out, nothing said.
   write_file("same.csv", "jg,jl,inclination\n0.1,0.01,2\n1,0.1,2\n");
   r = run({"--grid", "--png", "map.png", "--inclination", "2", "--points", "same.csv"}, system_path());

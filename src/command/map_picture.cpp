@@ -80,31 +80,24 @@ std::string shortest(double value) {
 }  // namespace
 
 PointsForMap points_for_map(const std::string& csv, const Fluids& fluids, Model model) {
-  // The per-row columns that change the map under a point, with the map's value of each.
-  struct Column {
-    const char* name;
+  // The per-row columns that change the map under a point, with the map's value of each,
+  // found by the row reader's header (so a column in words or with a unit counts too:
+  // "Diameter [mm]", read in its unit).
+  struct MapValue {
+    Column column;
     double value;
-    int index;
   };
-  Column columns[] = {
-      {"gas_density", fluids.gas_density, -1},           {"liquid_density", fluids.liquid_density, -1},
-      {"gas_viscosity", fluids.gas_viscosity, -1},       {"liquid_viscosity", fluids.liquid_viscosity, -1},
-      {"diameter", fluids.diameter_m, -1},               {"inclination", fluids.inclination_deg, -1},
-      {"surface_tension", fluids.surface_tension, -1},
+  const MapValue map_values[] = {
+      {Column::GasDensity, fluids.gas_density},       {Column::LiquidDensity, fluids.liquid_density},
+      {Column::GasViscosity, fluids.gas_viscosity},   {Column::LiquidViscosity, fluids.liquid_viscosity},
+      {Column::Diameter, fluids.diameter_m},          {Column::Inclination, fluids.inclination_deg},
+      {Column::SurfaceTension, fluids.surface_tension},
   };
   // The surface tension takes no part in the 1976 model.
-  const std::size_t used = model == Model::Barnea1987 ? std::size(columns) : std::size(columns) - 1;
-  const auto fields_of = [](std::string_view line) {
-    std::vector<std::string_view> fields;
-    for (std::size_t pos = 0;;) {
-      const std::size_t comma = line.find(',', pos);
-      fields.push_back(trim(line.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos)));
-      if (comma == std::string_view::npos) return fields;
-      pos = comma + 1;
-    }
-  };
+  const std::size_t used = model == Model::Barnea1987 ? std::size(map_values) : std::size(map_values) - 1;
   PointsForMap result;
-  bool header_seen = false;
+  RowLayout layout;
+  bool header_seen = false, per_row = false;
   int number = 0;
   for (std::size_t pos = 0; pos < csv.size();) {
     std::size_t end = csv.find('\n', pos);
@@ -115,31 +108,27 @@ PointsForMap points_for_map(const std::string& csv, const Fluids& fluids, Model 
     ++number;
     bool keep = true;
     if (!line.empty() && line.front() != '#') {
-      const std::vector<std::string_view> fields = fields_of(line);
       if (!header_seen) {
         header_seen = true;
-        if (std::strchr("0123456789.+-", line.front()) == nullptr) {
-          for (std::size_t i = 0; i < fields.size(); ++i) {
-            for (std::size_t c = 0; c < used; ++c) {
-              if (fields[i] == columns[c].name) columns[c].index = static_cast<int>(i);
-            }
-          }
-        }
-      } else {
-        for (std::size_t c = 0; c < used && keep; ++c) {
-          const Column& col = columns[c];
-          double v = 0;
-          if (col.index < 0 || static_cast<std::size_t>(col.index) >= fields.size() ||
-              !parse_number(fields[static_cast<std::size_t>(col.index)], v)) {
-            continue;
-          }
+        layout.separator = detect_separator(line);
+        per_row = looks_like_header(line) && parse_header(line, layout).empty() && layout.has_fluids();
+      } else if (per_row) {
+        const Row row = parse_row(line, layout);
+        for (std::size_t c = 0; c < used && keep && row.kind == RowKind::Point; ++c) {
+          const MapValue& m = map_values[c];
+          if (!layout.has(m.column)) continue;
+          const double v = row.value[static_cast<int>(m.column)];
           // Equal to the last digits the CSV can carry (it writes the shortest round trip).
-          if (std::fabs(v - col.value) <= 1e-12 * std::fabs(col.value)) continue;
+          if (std::fabs(v - m.value) <= 1e-12 * std::fabs(m.value)) continue;
           keep = false;
           if (result.left_out == 0) {
-            result.first = "line " + std::to_string(number) + ": " + col.name + " " +
-                           std::string(fields[static_cast<std::size_t>(col.index)]) + ", the map's " +
-                           shortest(col.value);
+            // Named as the file names the column, the map's value in the column's unit.
+            for (int k = 0; k < layout.count; ++k) {
+              if (layout.columns[k] != m.column) continue;
+              result.first = "line " + std::to_string(number) + ": " + layout.headers[k] + " " +
+                             shortest(v / layout.factor[k]) + ", the map's " +
+                             shortest(m.value / layout.factor[k]);
+            }
           }
         }
       }
