@@ -52,6 +52,7 @@ struct FilmZone {
   double friction = 0;        // (tau_F S_F + tau_GF S_G) / A, Pa/m
   double film_balance = 0;    // (tau_F S_F - tau_i S_i)/A_F + rho_L g sin theta, Pa/m
   double gas_balance = 0;     // (tau_GF S_G + tau_i S_i)/A_G + rho_G g sin theta, Pa/m
+  double slope = 0;           // dR/dDELTA, Pa/m per rad
 };
 FilmZone film_zone(const Case& c, const SlugKinematics& s, double DELTA);
 
