@@ -14,10 +14,10 @@ namespace {
 
 // The ends of the scanned interface angles are kAngleMargin, as the 1976 model's scan of its
 // layer.
-// The film's interface angle to a relative width of 2^-40 (9e-13).
+// The film's interface angle to a relative width of 2^-40 (9e-13) ...
 constexpr int kRootBits = 40;
 // ... or until the balance holds to this share of its terms.
-constexpr double kBalanceTolerance = 1e-10;
+constexpr double kBalanceTolerance = 1e-12;
 constexpr std::uintmax_t kMaxSolverEvaluations = 60;
 
 // The segment at DELTA, per unit D (areas over D^2, perimeters over D), and cos DELTA for
@@ -65,6 +65,8 @@ struct ZoneConstants {
   double rho_l = 0, rho_g = 0;
   double rho_mu_l = 0, rho_mu_g = 0;  // rho / mu, s/m^2
   double mu_l = 0, mu_g = 0;
+  double film_flux = 0;               // (v_TB - v_LS) H_LS pi/4, m/s
+  double gas_flux = 0;                // (v_TB - v_GLS)(1 - H_LS) pi/4, m/s
   double weight = 0;                  // delta_rho g sin theta, Pa/m
   double weight_abs = 0;              // its magnitude
   double film_gravity = 0;            // rho_L g sin theta, Pa/m
@@ -82,6 +84,8 @@ ZoneConstants zone_constants(const Case& c, const SlugKinematics& s) {
   z.rho_mu_g = k.rho_g / k.mu_g;
   z.mu_l = k.mu_l;
   z.mu_g = k.mu_g;
+  z.film_flux = (s.v_TB - s.v_LS) * s.H_LS * (kPi / 4);
+  z.gas_flux = (s.v_TB - s.v_GLS) * (1 - s.H_LS) * (kPi / 4);
   z.weight = k.delta_rho * k.g * k.sin_theta;
   z.weight_abs = k.delta_rho * k.g * std::abs(k.sin_theta);
   z.film_gravity = k.rho_l * k.g * k.sin_theta;
@@ -131,8 +135,10 @@ FilmSide film_side(const ZoneConstants& k, const Segment& g) {
   const SlugKinematics& s = k.s;
   FilmSide f;
   f.H_LF = g.a_L / (kPi / 4);
-  f.u_F = s.v_TB - (s.v_TB - s.v_LS) * s.H_LS / f.H_LF;
-  f.u_GF = s.v_TB - (s.v_TB - s.v_GLS) * (1 - s.H_LS) / (1 - f.H_LF);
+  // u_F = v_TB - (v_TB - v_LS) H_LS / H_LF, u_GF = v_TB - (v_TB - v_GLS)(1 - H_LS) / (1 - H_LF)
+  // with H_LF = a_L / (pi/4): one division each, independent of H_LF's.
+  f.u_F = s.v_TB - k.film_flux / g.a_L;
+  f.u_GF = s.v_TB - k.gas_flux / (kPi / 4 - g.a_L);
   f.D_F = 4 * g.a_L / g.s_L * k.D;
   f.tau_F = zone_shear(k.rho_l, k.rho_mu_l, k.mu_l, f.u_F, f.D_F);
   return f;
@@ -212,9 +218,9 @@ bool balance_negative(const ZoneConstants& k, const Segment& g, const FilmSide& 
 // bisection is taken where the cubic's angle leaves the bracket (a slope of the wrong sign
 // at an end) and after a step that did not cut the balance to a quarter. Near a simple root
 // the error falls faster than with Newton's steps on the same slopes (each step uses two
-// points' values and slopes), in about 2 evaluations from the scan's bracket where TOMS 748
-// took 7 or 8. The stopping rule is that of before: the bracket 2^-kRootBits of the angle
-// wide, or the balance held to kBalanceTolerance of its terms. The zone returned is the
+// points' values and slopes), in about 2 evaluations from the scan's bracket (TOMS 748,
+// without the slopes, takes 7 or 8). It stops when the bracket is 2^-kRootBits of the angle
+// wide or the balance holds to kBalanceTolerance of its terms. The zone returned is the
 // evaluated one nearest to balance (the ends included).
 FilmZone solve_bracket(const ZoneConstants& k, double lo, double hi, FilmZone z_lo,
                        FilmZone z_hi) {
@@ -230,10 +236,12 @@ FilmZone solve_bracket(const ZoneConstants& k, double lo, double hi, FilmZone z_
       // x(R) on t = (0 - R_lo) / (R_hi - R_lo): x = lo + h01(t) (hi - lo) + (R_hi - R_lo)
       // (h10(t) / R'_lo + h11(t) / R'_hi), the Hermite basis h01 = 3t^2 - 2t^3,
       // h10 = t (1 - t)^2, h11 = t^2 (t - 1).
-      const double dR = z_hi.residual - z_lo.residual;
-      const double t = -z_lo.residual / dR, u = 1 - t;
-      const double cubic = lo + t * t * (3 - 2 * t) * (hi - lo) +
-                           dR * (t * u * u / z_lo.slope - t * t * u / z_hi.slope);
+      // With t (R_hi - R_lo) = -R_lo, the second part is -R_lo u (u R'_hi - t R'_lo) /
+      // (R'_lo R'_hi): one division beside t's.
+      const double t = -z_lo.residual / (z_hi.residual - z_lo.residual), u = 1 - t;
+      const double slopes = z_lo.slope * z_hi.slope;
+      const double cubic = lo + t * t * (3 - 2 * t) * (hi - lo) -
+                           z_lo.residual * u * (u * z_hi.slope - t * z_lo.slope) / slopes;
       if (cubic > lo && cubic < hi) x = cubic;
     }
     const FilmZone z = zone_at(k, segment(x));
