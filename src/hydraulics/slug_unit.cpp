@@ -58,7 +58,8 @@ const ScanTable& scan_table() {
 }
 
 // What the zone's balance takes from the case and the point, with the factors that every
-// evaluation shares worked out once: rho / mu of each phase for the Reynolds numbers.
+// evaluation shares worked out once: rho / mu of each phase for the Reynolds numbers, the
+// numerators of the film's and the gas's velocities, the weights.
 struct ZoneConstants {
   SlugKinematics s;
   double D = 0;
@@ -127,7 +128,7 @@ Shear zone_shear(double rho, double rho_mu, double mu, double u, double Dh) {
 // The film's side of the zone at a segment: its holdup, the two velocities and the film's
 // wall shear, which the bound below and the whole balance share.
 struct FilmSide {
-  double H_LF, u_F, u_GF, D_F;
+  double H_LF, u_F, u_GF;
   Shear tau_F;
 };
 
@@ -139,8 +140,8 @@ FilmSide film_side(const ZoneConstants& k, const Segment& g) {
   // with H_LF = a_L / (pi/4): one division each, independent of H_LF's.
   f.u_F = s.v_TB - k.film_flux / g.a_L;
   f.u_GF = s.v_TB - k.gas_flux / (kPi / 4 - g.a_L);
-  f.D_F = 4 * g.a_L / g.s_L * k.D;
-  f.tau_F = zone_shear(k.rho_l, k.rho_mu_l, k.mu_l, f.u_F, f.D_F);
+  const double D_F = 4 * g.a_L / g.s_L * k.D;
+  f.tau_F = zone_shear(k.rho_l, k.rho_mu_l, k.mu_l, f.u_F, D_F);
   return f;
 }
 
