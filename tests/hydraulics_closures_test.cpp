@@ -366,6 +366,46 @@ TEST(HydraulicsWavyInterface, RefinedSetTakesHorizontalAndGentlyDownwardAnnularF
   EXPECT_GT(annular[1], 10);
 }
 
+// The film zone's slope dR/dDELTA, which the root's solve steps on, against a central
+// difference of the residual (step 1e-6 rad, error of order 1e-12 relative where R is
+// smooth): films thin and thick, running back and forward, turbulent and laminar (a
+// viscous liquid in a small pipe), upward, horizontal and downward. A slope wrong by 1 %
+// in any of its parts shows here.
+TEST(HydraulicsSlugUnit, FilmZoneSlopeIsTheResidualsDerivative) {
+  struct Setting {
+    double inclination, diameter, liquid_viscosity, jg, jl;
+  };
+  const Setting settings[] = {
+      {0.0, 0.05, 1e-3, 1.0, 0.3},  {-10.0, 0.05, 1e-3, 5.0, 0.01}, {10.0, 0.05, 1e-3, 0.3, 0.05},
+      {-45.0, 0.1, 1e-3, 2.0, 1.0}, {5.0, 0.025, 0.05, 0.5, 0.02},  {0.0, 0.025, 0.05, 3.0, 0.1},
+  };
+  int compared = 0;
+  for (const Setting& k : settings) {
+    Fluids f = fluids_at(k.inclination, k.diameter);
+    f.liquid_viscosity = k.liquid_viscosity;
+    const hydraulics::Case c = hydraulics::set_up(f);
+    hydraulics::SlugKinematics s;
+    s.v_m = k.jg + k.jl;
+    s.H_LS = hydraulics::slug_body_holdup(s.v_m);
+    s.v_TB = hydraulics::translational_velocity(c, s.v_m);
+    s.v_GLS = hydraulics::slug_bubble_velocity(c, s.v_m, s.H_LS);
+    s.v_LS = (s.v_m - s.v_GLS * (1 - s.H_LS)) / s.H_LS;
+    for (double DELTA = 0.2; DELTA < 3.1; DELTA += 0.15) {
+      const double h = 1e-6;
+      const auto z = hydraulics::film_zone(c, s, DELTA);
+      const auto above = hydraulics::film_zone(c, s, DELTA + h);
+      const auto below = hydraulics::film_zone(c, s, DELTA - h);
+      const double difference = (above.residual - below.residual) / (2 * h);
+      // Near a switch of a friction law (Re = 1502) R has a kink: the difference spans it.
+      if (std::abs(above.slope - below.slope) > 1e-3 * std::abs(z.slope)) continue;
+      EXPECT_NEAR(z.slope, difference, 1e-6 * std::abs(z.slope) + 1e-7 * z.terms)
+          << k.inclination << " deg D " << k.diameter << " jg " << k.jg << " DELTA " << DELTA;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100);
+}
+
 // The film zone's root is the thinnest film that balances, as the scan finds it: the
 // balance, evaluated in full here at each scanned interface angle (from pi - 0.01 down to
 // 0.01 in kFilmScanIntervals steps), first changes sign between the two angles whose films

@@ -14,24 +14,27 @@ namespace {
 
 // The ends of the scanned interface angles are kAngleMargin, as the 1976 model's scan of its
 // layer.
-// The film's interface angle to a relative width of 2^-40 (9e-13).
+// The film's interface angle to a relative width of 2^-40 (9e-13) ...
 constexpr int kRootBits = 40;
 // ... or until the balance holds to this share of its terms.
-constexpr double kBalanceTolerance = 1e-10;
+constexpr double kBalanceTolerance = 1e-12;
 constexpr std::uintmax_t kMaxSolverEvaluations = 60;
 
-// The segment at DELTA, per unit D (areas over D^2, perimeters over D).
+// The segment at DELTA, per unit D (areas over D^2, perimeters over D), and cos DELTA for
+// the balance's slope.
 struct Segment {
-  double a_L, a_G, s_L, s_G, s_i;
+  double a_L, a_G, s_L, s_G, s_i, cos_d;
 };
 
-Segment segment(double DELTA, double cos_d, double sin_d) {
+Segment segment(double DELTA) {
+  const double cos_d = std::cos(DELTA), sin_d = std::sin(DELTA);
   Segment g;
   g.a_G = 0.25 * (DELTA - cos_d * sin_d);
   g.a_L = kPi / 4 - g.a_G;
   g.s_L = kPi - DELTA;
   g.s_G = DELTA;
   g.s_i = sin_d;
+  g.cos_d = cos_d;
   return g;
 }
 
@@ -47,66 +50,144 @@ const ScanTable& scan_table() {
     const double hi = kPi - kAngleMargin, lo = kAngleMargin;
     for (int i = 0; i <= kFilmScanIntervals; ++i) {
       t.angle[i] = i == kFilmScanIntervals ? lo : hi - (hi - lo) * i / kFilmScanIntervals;
-      t.seg[i] = segment(t.angle[i], std::cos(t.angle[i]), std::sin(t.angle[i]));
+      t.seg[i] = segment(t.angle[i]);
     }
     return t;
   }();
   return table;
 }
 
-// wall_shear (shear.h) as the film zone's solve evaluates it many times per point: the
-// turbulent Re^-0.2 as exp(-0.2 ln Re), about a third cheaper than pow and within a few
-// units in the last place of it; the laminar 16 Re^-1 as 16 / Re.
-double zone_shear(double rho, double mu, double u, double Dh) {
-  if (u == 0) return 0;
+// What the zone's balance takes from the case and the point, with the factors that every
+// evaluation shares worked out once: rho / mu of each phase for the Reynolds numbers, the
+// numerators of the film's and the gas's velocities, the weights.
+struct ZoneConstants {
+  SlugKinematics s;
+  double D = 0;
+  double rho_l = 0, rho_g = 0;
+  double rho_mu_l = 0, rho_mu_g = 0;  // rho / mu, s/m^2
+  double mu_l = 0, mu_g = 0;
+  double film_flux = 0;               // (v_TB - v_LS) H_LS pi/4, m/s
+  double gas_flux = 0;                // (v_TB - v_GLS)(1 - H_LS) pi/4, m/s
+  double weight = 0;                  // delta_rho g sin theta, Pa/m
+  double weight_abs = 0;              // its magnitude
+  double film_gravity = 0;            // rho_L g sin theta, Pa/m
+  double gas_gravity = 0;             // rho_G g sin theta, Pa/m
+};
+
+ZoneConstants zone_constants(const Case& c, const SlugKinematics& s) {
+  const auto& k = c.k;
+  ZoneConstants z;
+  z.s = s;
+  z.D = k.D;
+  z.rho_l = k.rho_l;
+  z.rho_g = k.rho_g;
+  z.rho_mu_l = k.rho_l / k.mu_l;
+  z.rho_mu_g = k.rho_g / k.mu_g;
+  z.mu_l = k.mu_l;
+  z.mu_g = k.mu_g;
+  z.film_flux = (s.v_TB - s.v_LS) * s.H_LS * (kPi / 4);
+  z.gas_flux = (s.v_TB - s.v_GLS) * (1 - s.H_LS) * (kPi / 4);
+  z.weight = k.delta_rho * k.g * k.sin_theta;
+  z.weight_abs = k.delta_rho * k.g * std::abs(k.sin_theta);
+  z.film_gravity = k.rho_l * k.g * k.sin_theta;
+  z.gas_gravity = k.rho_g * k.g * k.sin_theta;
+  return z;
+}
+
+// A shear of the zone and its derivative's two parts. tau = f rho u |u| / 2 with f = C Re^-n
+// (n = 0.2 turbulent, 1 laminar) goes as u |u|^(1 - n) Dh^-n, so that
+//   dtau = (2 - n) (tau / u) du - n tau dDh / Dh,
+// and tau / u = f rho |u| / 2: no transcendental function or division beyond the shear's own.
+struct Shear {
+  double tau = 0;     // Pa
+  double by_u = 0;    // dtau / du, Pa s/m
+  double by_lnD = 0;  // dtau / d(ln Dh), Pa
+};
+
+// wall_shear (shear.h) as the film zone's solve evaluates it many times per point: Re as
+// (rho / mu) |u| Dh, the turbulent Re^-0.2 as exp(-0.2 ln Re), about a third cheaper than
+// pow and within a few units in the last place of it; the laminar 16 Re^-1 as 16 / Re.
+Shear zone_shear(double rho, double rho_mu, double mu, double u, double Dh) {
+  Shear s;
+  if (u == 0) {
+    s.by_u = kLaminarC / 2 * mu / Dh;  // the laminar tau = 8 mu u / Dh near u = 0
+    return s;
+  }
   const double speed = std::abs(u);
-  const double reynolds = rho * speed * Dh / mu;
-  const double f = reynolds > kSwitchReynolds
-                       ? kTurbulentC * std::exp(-kTurbulentN * std::log(reynolds))
-                       : kLaminarC / reynolds;
-  return f * rho * u * speed / 2;
+  const double reynolds = rho_mu * speed * Dh;
+  const bool turbulent = reynolds > kSwitchReynolds;
+  const double f = turbulent ? kTurbulentC * std::exp(-kTurbulentN * std::log(reynolds))
+                             : kLaminarC / reynolds;
+  const double n = turbulent ? kTurbulentN : kLaminarN;
+  s.tau = f * rho * u * speed / 2;
+  s.by_u = (2 - n) * f * rho * speed / 2;
+  s.by_lnD = -n * s.tau;
+  return s;
 }
 
 // The film's side of the zone at a segment: its holdup, the two velocities and the film's
 // wall shear, which the bound below and the whole balance share.
 struct FilmSide {
-  double H_LF, u_F, u_GF, tau_F;
+  double H_LF, u_F, u_GF;
+  Shear tau_F;
 };
 
-FilmSide film_side(const Case& c, const SlugKinematics& s, const Segment& g) {
+FilmSide film_side(const ZoneConstants& k, const Segment& g) {
+  const SlugKinematics& s = k.s;
   FilmSide f;
   f.H_LF = g.a_L / (kPi / 4);
-  f.u_F = s.v_TB - (s.v_TB - s.v_LS) * s.H_LS / f.H_LF;
-  f.u_GF = s.v_TB - (s.v_TB - s.v_GLS) * (1 - s.H_LS) / (1 - f.H_LF);
-  const double D_F = 4 * g.a_L / g.s_L * c.k.D;
-  f.tau_F = zone_shear(c.k.rho_l, c.k.mu_l, f.u_F, D_F);
+  // u_F = v_TB - (v_TB - v_LS) H_LS / H_LF, u_GF = v_TB - (v_TB - v_GLS)(1 - H_LS) / (1 - H_LF)
+  // with H_LF = a_L / (pi/4): one division each, independent of H_LF's.
+  f.u_F = s.v_TB - k.film_flux / g.a_L;
+  f.u_GF = s.v_TB - k.gas_flux / (kPi / 4 - g.a_L);
+  const double D_F = 4 * g.a_L / g.s_L * k.D;
+  f.tau_F = zone_shear(k.rho_l, k.rho_mu_l, k.mu_l, f.u_F, D_F);
   return f;
 }
 
-FilmZone zone_at(const Case& c, const Segment& g, const FilmSide& f) {
-  const auto& k = c.k;
+// The zone at a segment, with the slope of its balance, dR/dDELTA. Per unit D, a_G' =
+// sin^2 DELTA / 2 = -a_L', s_L' = -1, s_G' = 1, s_i' = cos DELTA, H_LF' = a_L' / (pi/4);
+// from the mass balances and the hydraulic diameters
+//   u_F'  = (v_TB - u_F) H_LF' / H_LF,     u_GF' = -(v_TB - u_GF) H_LF' / (1 - H_LF),
+//   D_F' / D_F = a_L' / a_L - s_L' / s_L,  D_G' / D_G = a_G' / a_G - (1 + cos DELTA) / (s_G + s_i);
+// the shears' derivatives as Shear gives them, and the film's and the gas's quotients
+// differentiated as written: (N / (a D))' = N' / (a D) - (N / (a D)) a' / a.
+FilmZone zone_at(const ZoneConstants& k, const Segment& g, const FilmSide& f) {
+  const SlugKinematics& s = k.s;
   FilmZone z;
   z.H_LF = f.H_LF;
-  const double u_F = f.u_F, u_GF = f.u_GF, tau_F = f.tau_F;
+  const double u_F = f.u_F, u_GF = f.u_GF, tau_F = f.tau_F.tau;
   const double D_G = 4 * g.a_G / (g.s_G + g.s_i) * k.D;
-  const double tau_GF = zone_shear(k.rho_g, k.mu_g, u_GF, D_G);
-  const double tau_i = zone_shear(k.rho_g, k.mu_g, u_GF - u_F, D_G);
+  const Shear gas_wall = zone_shear(k.rho_g, k.rho_mu_g, k.mu_g, u_GF, D_G);
+  const Shear interface = zone_shear(k.rho_g, k.rho_mu_g, k.mu_g, u_GF - u_F, D_G);
+  const double tau_GF = gas_wall.tau, tau_i = interface.tau;
   // S / A in metres: s D / (a D^2) = s / (a D).
   const double film = (tau_F * g.s_L - tau_i * g.s_i) / (g.a_L * k.D);
   const double gas = (tau_GF * g.s_G + tau_i * g.s_i) / (g.a_G * k.D);
-  z.residual = film - gas + k.delta_rho * k.g * k.sin_theta;
+  z.residual = film - gas + k.weight;
   z.terms = (std::abs(tau_F * g.s_L) + std::abs(tau_i * g.s_i)) / (g.a_L * k.D) +
-            (std::abs(tau_GF * g.s_G) + std::abs(tau_i * g.s_i)) / (g.a_G * k.D) +
-            k.delta_rho * k.g * std::abs(k.sin_theta);
+            (std::abs(tau_GF * g.s_G) + std::abs(tau_i * g.s_i)) / (g.a_G * k.D) + k.weight_abs;
   z.friction = (tau_F * g.s_L + tau_GF * g.s_G) / (kPi / 4 * k.D);
-  z.film_balance = film + k.rho_l * k.g * k.sin_theta;
-  z.gas_balance = gas + k.rho_g * k.g * k.sin_theta;
+  z.film_balance = film + k.film_gravity;
+  z.gas_balance = gas + k.gas_gravity;
+
+  const double inv_a_L = 1 / g.a_L, inv_a_G = 1 / g.a_G;
+  const double da_G = 0.5 * g.s_i * g.s_i;
+  // H_LF' / H_LF = a_L' / a_L and H_LF' / (1 - H_LF) = a_L' / a_G.
+  const double du_F = -(s.v_TB - u_F) * da_G * inv_a_L;
+  const double du_GF = (s.v_TB - u_GF) * da_G * inv_a_G;
+  const double dlnD_F = -da_G * inv_a_L + 1 / g.s_L;
+  const double dlnD_G = da_G * inv_a_G - (1 + g.cos_d) / (g.s_G + g.s_i);
+  const double dtau_F = f.tau_F.by_u * du_F + f.tau_F.by_lnD * dlnD_F;
+  const double dtau_GF = gas_wall.by_u * du_GF + gas_wall.by_lnD * dlnD_G;
+  const double dtau_i = interface.by_u * (du_GF - du_F) + interface.by_lnD * dlnD_G;
+  const double dN_F = dtau_F * g.s_L - tau_F - dtau_i * g.s_i - tau_i * g.cos_d;
+  const double dN_G = dtau_GF * g.s_G + tau_GF + dtau_i * g.s_i + tau_i * g.cos_d;
+  z.slope = (dN_F / k.D + film * da_G) * inv_a_L - (dN_G / k.D - gas * da_G) * inv_a_G;
   return z;
 }
 
-FilmZone zone_at(const Case& c, const SlugKinematics& s, const Segment& g) {
-  return zone_at(c, g, film_side(c, s, g));
-}
+FilmZone zone_at(const ZoneConstants& k, const Segment& g) { return zone_at(k, g, film_side(k, g)); }
 
 // Velocities below this size keep every shear, Reynolds number and u |u| of the balance
 // finite (no inf - inf, no 0 * inf), so that its residual is a number.
@@ -121,14 +202,65 @@ constexpr double kBoundedVelocity = 1e100;
 // computed >= 0 from the same tau_F), so a negative bound means the residual that zone_at
 // would compute is negative: the scan may pass the point without the gas side's two shears.
 // A thin film running back under a fast bubble (u_F -> -infinity) is where it holds.
-bool balance_negative(const Case& c, const Segment& g, const FilmSide& f) {
-  const auto& k = c.k;
+bool balance_negative(const ZoneConstants& k, const Segment& g, const FilmSide& f) {
   if (!(f.u_GF >= 0 && f.u_GF - f.u_F >= 0 && f.u_GF < kBoundedVelocity &&
         std::abs(f.u_F) < kBoundedVelocity)) {
     return false;
   }
-  const double film_wall = f.tau_F * g.s_L / (g.a_L * k.D);
-  return film_wall + k.delta_rho * k.g * k.sin_theta < 0;
+  const double film_wall = f.tau_F.tau * g.s_L / (g.a_L * k.D);
+  return film_wall + k.weight < 0;
+}
+
+// The root of the balance between the angles lo < hi, where the zones at the ends have
+// balances of opposite signs (z_lo's not 0). Each step takes the angle as a cubic function
+// of the balance through the bracket's two ends, with their values and slopes (inverse
+// Hermite interpolation), and evaluates the balance where that cubic gives 0; the step
+// replaces the end of the same sign, so that the bracket narrows at each evaluation. A
+// bisection is taken where the cubic's angle leaves the bracket (a slope of the wrong sign
+// at an end) and after a step that did not cut the balance to a quarter. Near a simple root
+// the error falls faster than with Newton's steps on the same slopes (each step uses two
+// points' values and slopes), in about 2 evaluations from the scan's bracket (TOMS 748,
+// without the slopes, takes 7 or 8). It stops when the bracket is 2^-kRootBits of the angle
+// wide or the balance holds to kBalanceTolerance of its terms. The zone returned is the
+// evaluated one nearest to balance (the ends included).
+FilmZone solve_bracket(const ZoneConstants& k, double lo, double hi, FilmZone z_lo,
+                       FilmZone z_hi) {
+  boost::math::tools::eps_tolerance<double> narrow(kRootBits);
+  const bool rising = z_lo.residual < 0;  // R(lo) < 0 < R(hi); else R(lo) > 0 > R(hi)
+  FilmZone best = std::abs(z_lo.residual) < std::abs(z_hi.residual) ? z_lo : z_hi;
+  if (std::abs(best.residual) <= kBalanceTolerance * best.terms) return best;
+  bool bisect = false;
+  double last = std::abs(best.residual);
+  for (std::uintmax_t n = 0; n < kMaxSolverEvaluations; ++n) {
+    double x = lo + (hi - lo) / 2;
+    if (!bisect) {
+      // x(R) on t = (0 - R_lo) / (R_hi - R_lo): x = lo + h01(t) (hi - lo) + (R_hi - R_lo)
+      // (h10(t) / R'_lo + h11(t) / R'_hi), the Hermite basis h01 = 3t^2 - 2t^3,
+      // h10 = t (1 - t)^2, h11 = t^2 (t - 1).
+      // With t (R_hi - R_lo) = -R_lo, the second part is -R_lo u (u R'_hi - t R'_lo) /
+      // (R'_lo R'_hi): one division beside t's.
+      const double t = -z_lo.residual / (z_hi.residual - z_lo.residual), u = 1 - t;
+      const double slopes = z_lo.slope * z_hi.slope;
+      const double cubic = lo + t * t * (3 - 2 * t) * (hi - lo) -
+                           z_lo.residual * u * (u * z_hi.slope - t * z_lo.slope) / slopes;
+      if (cubic > lo && cubic < hi) x = cubic;
+    }
+    const FilmZone z = zone_at(k, segment(x));
+    if (std::abs(z.residual) < std::abs(best.residual)) best = z;
+    if (z.residual == 0 || std::abs(best.residual) <= kBalanceTolerance * best.terms) break;
+    if (z.residual != z.residual) break;
+    bisect = !bisect && !(std::abs(z.residual) < 0.25 * last);
+    last = std::abs(z.residual);
+    if ((z.residual < 0) == rising) {
+      lo = x;
+      z_lo = z;
+    } else {
+      hi = x;
+      z_hi = z;
+    }
+    if (narrow(lo, hi)) break;
+  }
+  return best;
 }
 
 }  // namespace
@@ -161,24 +293,27 @@ double unit_holdup(double v_TB, double H_LS, double v_GLS, double jg) {
 }
 
 FilmZone film_zone(const Case& c, const SlugKinematics& s, double DELTA) {
-  return zone_at(c, s, segment(DELTA, std::cos(DELTA), std::sin(DELTA)));
+  return zone_at(zone_constants(c, s), segment(DELTA));
 }
 
 Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) {
   const ScanTable& t = scan_table();
+  const ZoneConstants k = zone_constants(c, s);
   // The scan evaluates the balance at each angle from the thin end until its sign changes.
   // While the balance is negative, a point that balance_negative shows negative is passed
   // with its film side alone (its residual, were it evaluated, would be negative: the same
   // first sign change), and is evaluated in full only if it becomes the bracket's end.
   FilmZone prev;
+  FilmSide prev_side{};
   bool prev_known = false;  // prev holds the zone at the previous angle
   for (int i = 0; i <= kFilmScanIntervals; ++i) {
-    const FilmSide side = film_side(c, s, t.seg[i]);
-    if ((!prev_known || prev.residual < 0) && balance_negative(c, t.seg[i], side)) {
+    const FilmSide side = film_side(k, t.seg[i]);
+    if ((!prev_known || prev.residual < 0) && balance_negative(k, t.seg[i], side)) {
       prev_known = false;
+      prev_side = side;
       continue;
     }
-    const FilmZone next = zone_at(c, t.seg[i], side);
+    const FilmZone next = zone_at(k, t.seg[i], side);
     if (next.residual != next.residual) return Status::FilmZoneNoRoot;
     if (i == 0) {
       prev = next;
@@ -193,7 +328,7 @@ Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) 
         prev_known = true;
         continue;
       }
-      prev = zone_at(c, s, t.seg[i - 1]);
+      prev = zone_at(k, t.seg[i - 1], prev_side);
     }
     if (prev.residual == 0) {
       zone = prev;
@@ -201,22 +336,7 @@ Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) 
     }
     if ((next.residual > 0) != (prev.residual > 0) || next.residual == 0) {
       // The angle falls from t.angle[i - 1] to t.angle[i]: the bracket is [angle[i], angle[i - 1]].
-      // The zone returned is the evaluated one nearest to balance (the bracket's ends
-      // included), so that the root costs no evaluation beyond the solver's own.
-      FilmZone best = std::abs(next.residual) < std::abs(prev.residual) ? next : prev;
-      std::uintmax_t evaluations = kMaxSolverEvaluations;
-      const auto f = [&](double DELTA) {
-        const FilmZone z = film_zone(c, s, DELTA);
-        if (std::abs(z.residual) < std::abs(best.residual)) best = z;
-        return z.residual;
-      };
-      boost::math::tools::eps_tolerance<double> narrow(kRootBits);
-      const auto done = [&](double a, double b) mutable {
-        return narrow(a, b) || std::abs(best.residual) <= kBalanceTolerance * best.terms;
-      };
-      boost::math::tools::toms748_solve(f, t.angle[i], t.angle[i - 1], next.residual,
-                                        prev.residual, done, evaluations);
-      zone = best;
+      zone = solve_bracket(k, t.angle[i], t.angle[i - 1], next, prev);
       return Status::Ok;
     }
     prev = next;

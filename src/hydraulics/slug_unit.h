@@ -52,6 +52,7 @@ struct FilmZone {
   double friction = 0;        // (tau_F S_F + tau_GF S_G) / A, Pa/m
   double film_balance = 0;    // (tau_F S_F - tau_i S_i)/A_F + rho_L g sin theta, Pa/m
   double gas_balance = 0;     // (tau_GF S_G + tau_i S_i)/A_G + rho_G g sin theta, Pa/m
+  double slope = 0;           // dR/dDELTA, Pa/m per rad (the solve's steps)
 };
 FilmZone film_zone(const Case& c, const SlugKinematics& s, double DELTA);
 
@@ -81,18 +82,21 @@ Hydraulics slug_unit(const Case& c, const PointInput& p);
 // The film zone's root (Status::Ok) or Status::FilmZoneNoRoot. The balance R is taken as a
 // function of the interface angle DELTA in [0.01, pi - 0.01] (no inversion of the segment's
 // area is needed); it is scanned from the thinnest film (DELTA = pi - 0.01, H_LF about 1e-6)
-// toward the thickest in kFilmScanIntervals equal steps, and the first sign change is solved
-// by TOMS 748: the thinnest film that balances, as the 1976 model takes the thinnest layer.
+// toward the thickest in kFilmScanIntervals equal steps, and the first sign change is solved:
+// the thinnest film that balances, as the 1976 model takes the thinnest layer.
 // A thin film under a fast bubble runs back fast (u_F -> -infinity as H_LF -> 0 when v_TB >
 // v_LS), so R is negative at the thin end; its gas side grows without bound as H_LF -> 1
 // when v_TB > v_GLS, so R turns positive: a root exists in the usual case. Where R keeps one
 // sign over the whole range (or is not a number), there is no film zone in balance and no
 // holdup is given.
-// The solve stops when the bracket is 2^-40 of the angle wide or when the balance holds to
-// 1e-10 of the sum of its terms' magnitudes (FilmZone::terms), whichever comes first: the
-// gradient takes H_LF through beta and the film zone's friction, and a balance to 1e-10
-// moves them by far less than the closures' own uncertainty (tens of per cent). The zone
-// returned is the evaluated one nearest to balance.
+// The solve works on the bracket of the sign change with the balance's values and slopes
+// (FilmZone::slope, from the shears' derivatives): inverse Hermite interpolation, a
+// bisection where it would leave the bracket or stalls, about 2 evaluations per point. It
+// stops when the balance holds to 1e-12 of the sum of its terms' magnitudes
+// (FilmZone::terms) or when the bracket is 2^-40 of the angle wide: the gradient takes
+// H_LF through beta and the film zone's friction, and a balance to 1e-12 puts H_LF within
+// about 1e-10 of the exact root, far below the closures' own uncertainty (tens of per cent).
+// The zone returned is the evaluated one nearest to balance.
 // 16 steps of 0.195 rad: from the thin end, a film holdup of 0.05 is reached in 3 steps and
 // 0.25 in 6; two roots closer than one step are missed as a pair.
 inline constexpr int kFilmScanIntervals = 16;
