@@ -89,9 +89,9 @@ BENCHMARK(BM_Classification) REGMAP_HYDRAULICS_ARGS;
 BENCHMARK(BM_ClassificationWithHydraulics) REGMAP_HYDRAULICS_ARGS;
 
 // The public batch call on one thread (Classifier::classify over a row of the grid at a
-// time) without the hydraulics, with the refined and with the sheet's closures: what a
-// user of the library pays for the option. Arguments: model, inclination, then 0 off,
-// 1 refined, 2 sheet.
+// time) without the hydraulics, with the refined (the default) and with the sheet's
+// closures: what a user of the library pays for the option, horizontal, 10 degrees upward
+// and 10 degrees downward. Arguments: model, inclination, then 0 off, 1 refined, 2 sheet.
 void BM_ClassifierBatch(benchmark::State& state) {
   const Axes axes;
   const regmap::Hydraulics option = state.range(2) == 0   ? regmap::Hydraulics::Off
@@ -114,7 +114,7 @@ void BM_ClassifierBatch(benchmark::State& state) {
                  regmap::hydraulics_name(option));
 }
 BENCHMARK(BM_ClassifierBatch)
-    ->ArgsProduct({{0, 1}, {0}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1}, {0, -10, 10}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1);
 

@@ -211,18 +211,28 @@ bool balance_negative(const ZoneConstants& k, const Segment& g, const FilmSide& 
   return film_wall + k.weight < 0;
 }
 
+// x(R) through two evaluated points (a, R_a, R'_a) and (b, R_b, R'_b), evaluated at R = 0:
+// the cubic whose values are a, b at R_a, R_b and whose slopes are 1 / R'_a, 1 / R'_b
+// (inverse Hermite interpolation). With t = (0 - R_a) / (R_b - R_a), u = 1 - t:
+//   x = a + t^2 (3 - 2t)(b - a) - R_a u (u R'_b - t R'_a) / (R'_a R'_b).
+double inverse_hermite(double a, const FilmZone& z_a, double b, const FilmZone& z_b) {
+  const double t = -z_a.residual / (z_b.residual - z_a.residual), u = 1 - t;
+  return a + t * t * (3 - 2 * t) * (b - a) -
+         z_a.residual * u * (u * z_b.slope - t * z_a.slope) / (z_a.slope * z_b.slope);
+}
+
 // The root of the balance between the angles lo < hi, where the zones at the ends have
 // balances of opposite signs (z_lo's not 0). Each step takes the angle as a cubic function
-// of the balance through the bracket's two ends, with their values and slopes (inverse
-// Hermite interpolation), and evaluates the balance where that cubic gives 0; the step
-// replaces the end of the same sign, so that the bracket narrows at each evaluation. A
-// bisection is taken where the cubic's angle leaves the bracket (a slope of the wrong sign
-// at an end) and after a step that did not cut the balance to a quarter. Near a simple root
-// the error falls faster than with Newton's steps on the same slopes (each step uses two
-// points' values and slopes), in about 2 evaluations from the scan's bracket (TOMS 748,
-// without the slopes, takes 7 or 8). It stops when the bracket is 2^-kRootBits of the angle
-// wide or the balance holds to kBalanceTolerance of its terms. The zone returned is the
-// evaluated one nearest to balance (the ends included).
+// of the balance through the two newest points evaluated, with their values and slopes
+// (inverse_hermite; at first the bracket's two ends), where that falls inside the bracket,
+// else through the bracket's ends; after a step that did not cut the balance to a quarter,
+// Newton's step from the newest point (the bracket's middle where that leaves it). Each
+// evaluation replaces the end of its sign, so that the bracket narrows at every step. From
+// the scan's bracket it takes about 4 evaluations (TOMS 748, without the slopes, took 7 or
+// 8): a first step from the far ends, then fast convergence once two points lie near the
+// root. It stops when the bracket is 2^-kRootBits of the angle wide or the balance holds to
+// kBalanceTolerance of its terms. The zone returned is the evaluated one nearest to balance
+// (the ends included).
 FilmZone solve_bracket(const ZoneConstants& k, double lo, double hi, FilmZone z_lo,
                        FilmZone z_hi) {
   boost::math::tools::eps_tolerance<double> narrow(kRootBits);
@@ -231,21 +241,31 @@ FilmZone solve_bracket(const ZoneConstants& k, double lo, double hi, FilmZone z_
   if (std::abs(best.residual) <= kBalanceTolerance * best.terms) return best;
   bool bisect = false;
   double last = std::abs(best.residual);
+  // The two newest points evaluated: the cubic through them, where it falls inside the
+  // bracket, once both lie near the root.
+  double x_old = lo, x_new = hi;
+  FilmZone z_old = z_lo, z_new = z_hi;
   for (std::uintmax_t n = 0; n < kMaxSolverEvaluations; ++n) {
     double x = lo + (hi - lo) / 2;
     if (!bisect) {
-      // x(R) on t = (0 - R_lo) / (R_hi - R_lo): x = lo + h01(t) (hi - lo) + (R_hi - R_lo)
-      // (h10(t) / R'_lo + h11(t) / R'_hi), the Hermite basis h01 = 3t^2 - 2t^3,
-      // h10 = t (1 - t)^2, h11 = t^2 (t - 1).
-      // With t (R_hi - R_lo) = -R_lo, the second part is -R_lo u (u R'_hi - t R'_lo) /
-      // (R'_lo R'_hi): one division beside t's.
-      const double t = -z_lo.residual / (z_hi.residual - z_lo.residual), u = 1 - t;
-      const double slopes = z_lo.slope * z_hi.slope;
-      const double cubic = lo + t * t * (3 - 2 * t) * (hi - lo) -
-                           z_lo.residual * u * (u * z_hi.slope - t * z_lo.slope) / slopes;
-      if (cubic > lo && cubic < hi) x = cubic;
+      const double near = inverse_hermite(x_old, z_old, x_new, z_new);
+      const double ends = inverse_hermite(lo, z_lo, hi, z_hi);
+      if (near > lo && near < hi) {
+        x = near;
+      } else if (ends > lo && ends < hi) {
+        x = ends;
+      }
+    } else {
+      // After a step that did not cut the balance to a quarter: Newton's step from the
+      // newest point, where it stays inside the bracket, else the bracket's middle.
+      const double newton = x_new - z_new.residual / z_new.slope;
+      if (newton > lo && newton < hi) x = newton;
     }
     const FilmZone z = zone_at(k, segment(x));
+    x_old = x_new;
+    z_old = z_new;
+    x_new = x;
+    z_new = z;
     if (std::abs(z.residual) < std::abs(best.residual)) best = z;
     if (z.residual == 0 || std::abs(best.residual) <= kBalanceTolerance * best.terms) break;
     if (z.residual != z.residual) break;

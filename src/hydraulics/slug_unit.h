@@ -90,8 +90,9 @@ Hydraulics slug_unit(const Case& c, const PointInput& p);
 // sign over the whole range (or is not a number), there is no film zone in balance and no
 // holdup is given.
 // The solve works on the bracket of the sign change with the balance's values and slopes
-// (FilmZone::slope, from the shears' derivatives): inverse Hermite interpolation, a
-// bisection where it would leave the bracket or stalls, about 2 evaluations per point. It
+// (FilmZone::slope, from the shears' derivatives): inverse Hermite interpolation through
+// the newest points, Newton's step where that stalls, a bisection where a step would leave
+// the bracket, about 4 evaluations per point. It
 // stops when the balance holds to 1e-12 of the sum of its terms' magnitudes
 // (FilmZone::terms) or when the bracket is 2^-40 of the angle wide: the gradient takes
 // H_LF through beta and the film zone's friction, and a balance to 1e-12 puts H_LF within
