@@ -52,10 +52,13 @@ def test_pipeline_profile_marches_the_line(tmp_path, model):
                       liquid_density=850.0, liquid_viscosity=3e-3, gas_viscosity=1.2e-5,
                       surface_tension=0.025, model=model)
     assert printed["end"] == "arrived" and r.arrived
+    # numpy's arctan2 and degrees, which the example uses, may differ from math's by a unit
+    # in the last place (two of the profile's slopes do), and the march carries that on.
     for name in ("outlet_pressure", "friction_drop", "gravity_drop", "liquid_inventory"):
-        assert float(printed[name]) == getattr(r, name), name
+        assert float(printed[name]) == pytest.approx(getattr(r, name), rel=1e-12), name
     lengths = {k[len("length_"):]: float(v) for k, v in printed.items() if k.startswith("length_")}
-    assert lengths == {code: m for code, m in r.regime_length.items() if m > 0}
+    assert lengths == pytest.approx({code: m for code, m in r.regime_length.items() if m > 0},
+                                    rel=1e-12)
     assert len(lengths) >= 3   # the hills and the riser change the regime
     assert sum(lengths.values()) == pytest.approx(sum(length), abs=1e-6)
     # The line ends 62 m above its inlet after climbs of 85.5 m in all: the gravity drop is
