@@ -42,18 +42,14 @@ std::vector<regmap::Segment> long_line() {
   return line;
 }
 
-void BM_March100km(benchmark::State& state) {
-  const auto line = long_line();
-  Homogeneous model;
-  model.flow.gas_mass_flow = 6;
-  model.flow.liquid_mass_flow = 40;
-  model.flow.gas.reference_density = 50;
-  model.flow.gas.reference_pressure = 60e5;
+// Runs the march of the 100 km line once per iteration and reports its work and where it
+// arrived (or stopped).
+template <class March>
+void time_march(benchmark::State& state, March march) {
   long evaluations = 0;
   double arrival = 0, stop_x = 0;
   for (auto _ : state) {
-    const regmap::LineResult r =
-        regmap::march_line(line, model.flow, 60e5, regmap::MarchFrom::Inlet, model);
+    const regmap::LineResult r = march();
     evaluations = r.evaluations;
     arrival = r.outlet_pressure;
     stop_x = r.end == regmap::LineEnd::Arrived ? 100e3 : r.stop_x;
@@ -62,6 +58,16 @@ void BM_March100km(benchmark::State& state) {
   state.counters["evaluations"] = static_cast<double>(evaluations);
   state.counters["arrival_bar"] = arrival / 1e5;
   state.counters["stopped_at_km"] = stop_x / 1e3;
+}
+
+void BM_March100km(benchmark::State& state) {
+  const auto line = long_line();
+  Homogeneous model;
+  model.flow.gas_mass_flow = 6;
+  model.flow.liquid_mass_flow = 40;
+  model.flow.gas.reference_density = 50;
+  model.flow.gas.reference_pressure = 60e5;
+  time_march(state, [&] { return regmap::march_line(line, model.flow, 60e5, regmap::MarchFrom::Inlet, model); });
 }
 BENCHMARK(BM_March100km)->Unit(benchmark::kMillisecond);
 
@@ -82,18 +88,7 @@ void BM_March100kmModel(benchmark::State& state) {
       state.range(0) == 0 ? regmap::Model::TaitelDukler1976 : regmap::Model::Barnea1987;
   auto ok = line;
   if (model == regmap::Model::TaitelDukler1976) ok.back().inclination_deg = -80;  // no vertical pipe
-  long evaluations = 0;
-  double arrival = 0, stop_x = 0;
-  for (auto _ : state) {
-    const regmap::LineResult r = regmap::line_from_inlet(ok, flow, model, 60e5);
-    evaluations = r.evaluations;
-    arrival = r.outlet_pressure;
-    stop_x = r.end == regmap::LineEnd::Arrived ? 100e3 : r.stop_x;
-    benchmark::DoNotOptimize(arrival);
-  }
-  state.counters["evaluations"] = static_cast<double>(evaluations);
-  state.counters["arrival_bar"] = arrival / 1e5;
-  state.counters["stopped_at_km"] = stop_x / 1e3;
+  time_march(state, [&] { return regmap::line_from_inlet(ok, flow, model, 60e5); });
 }
 BENCHMARK(BM_March100kmModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -249,10 +249,9 @@ FilmZone solve_bracket(const ZoneConstants& k, double lo, double hi, FilmZone z_
     double x = lo + (hi - lo) / 2;
     if (!bisect) {
       const double near = inverse_hermite(x_old, z_old, x_new, z_new);
-      const double ends = inverse_hermite(lo, z_lo, hi, z_hi);
       if (near > lo && near < hi) {
         x = near;
-      } else if (ends > lo && ends < hi) {
+      } else if (const double ends = inverse_hermite(lo, z_lo, hi, z_hi); ends > lo && ends < hi) {
         x = ends;
       }
     } else {

@@ -79,29 +79,21 @@ LayerGroups layer_groups(double DELTA, double n_L, double n_G) {
 }
 
 double law_exponent(FrictionLaw law) { return law == FrictionLaw::Turbulent ? kTurbulentN : kLaminarN; }
-double law_coefficient(FrictionLaw law) { return law == FrictionLaw::Turbulent ? kTurbulentC : kLaminarC; }
 
-// The tables: [law] 0 laminar, 1 turbulent; L by the liquid's law, B and E by the gas's.
-constexpr int kTableBlock = 16;
-constexpr int kTableBlocks = kScanIntervals / kTableBlock;  // the last also holds the last entry
-static_assert(kScanIntervals % kTableBlock == 0);
-constexpr int table_block_begin(int b) { return b * kTableBlock; }
-constexpr int table_block_end(int b) {
-  return b == kTableBlocks - 1 ? kScanIntervals + 1 : (b + 1) * kTableBlock;
-}
-
+// The tables over the 1976 classification's scan angles, in its blocks: [law] 0 laminar,
+// 1 turbulent; L by the liquid's law, B and E by the gas's.
 struct LayerTable {
   double angle[kScanIntervals + 1];
   double L[2][kScanIntervals + 1], B[2][kScanIntervals + 1], E[2][kScanIntervals + 1];
   // Per block, the bounds that give its least residual: the least L, the greatest B and E.
-  double L_min[2][kTableBlocks], B_max[2][kTableBlocks], E_max[2][kTableBlocks];
+  double L_min[2][kScanBlocks], B_max[2][kScanBlocks], E_max[2][kScanBlocks];
 };
 
 // The least (sign 1) or the greatest (sign -1) value of each block.
 void block_bound(const double* v, double* bound, int sign) {
-  for (int k = 0; k < kTableBlocks; ++k) {
-    bound[k] = v[table_block_begin(k)];
-    for (int i = table_block_begin(k) + 1; i < table_block_end(k); ++i) {
+  for (int k = 0; k < kScanBlocks; ++k) {
+    bound[k] = v[scan_block_begin(k)];
+    for (int i = scan_block_begin(k) + 1; i < scan_block_end(k); ++i) {
       bound[k] = sign > 0 ? std::min(bound[k], v[i]) : std::max(bound[k], v[i]);
     }
   }
@@ -109,9 +101,8 @@ void block_bound(const double* v, double* bound, int sign) {
 
 LayerTable build_layer_table() {
   LayerTable t;
-  const double a = kAngleMargin, b = kPi - kAngleMargin;
   for (int i = 0; i <= kScanIntervals; ++i) {
-    t.angle[i] = i == kScanIntervals ? b : a + (b - a) * i / kScanIntervals;
+    t.angle[i] = scan_angle(i);
     for (int law = 0; law < 2; ++law) {
       const double n = law == 1 ? kTurbulentN : kLaminarN;
       const LayerGroups g = layer_groups(t.angle[i], n, n);
@@ -168,10 +159,8 @@ Hydraulics wavy_stratified(const Case& c, const PointInput& p) {
   const int liquid = p.liquid_law == FrictionLaw::Turbulent ? 1 : 0;
   const int gas = p.gas_law == FrictionLaw::Turbulent ? 1 : 0;
   const double n_L = law_exponent(p.liquid_law), n_G = law_exponent(p.gas_law);
-  const double P_L = law_coefficient(p.liquid_law) * std::pow(k.rho_l * p.jl * k.D / k.mu_l, -n_L) *
-                     k.rho_l * p.jl * p.jl / (2 * k.D);
-  const double P_G = law_coefficient(p.gas_law) * std::pow(k.rho_g * p.jg * k.D / k.mu_g, -n_G) *
-                     k.rho_g * p.jg * p.jg / (2 * k.D);
+  const double P_L = law_factor(p.liquid_law, k.rho_l * p.jl * k.D / k.mu_l) * k.rho_l * p.jl * p.jl / (2 * k.D);
+  const double P_G = law_factor(p.gas_law, k.rho_g * p.jg * k.D / k.mu_g) * k.rho_g * p.jg * p.jg / (2 * k.D);
   const double cP_G = kWaveFrictionFactor * (p.jg / transition - 1) * P_G;
   const double W = k.delta_rho * k.g * k.sin_theta;
   if (!(P_L >= 0 && P_G >= 0 && cP_G >= 0 && std::isfinite(P_L) && std::isfinite(P_G) &&
@@ -196,10 +185,10 @@ Hydraulics wavy_stratified(const Case& c, const PointInput& p) {
   if (thinnest == 0) return level(t.angle[kScanIntervals]);
   const bool positive = thinnest > 0;
   int found = -1;
-  for (int b = kTableBlocks - 1; b >= 0 && found < 0; --b) {
-    const int first = table_block_begin(b);
+  for (int b = kScanBlocks - 1; b >= 0 && found < 0; --b) {
+    const int first = scan_block_begin(b);
     // The last block's last entry was evaluated above.
-    const int last = b == kTableBlocks - 1 ? kScanIntervals - 1 : table_block_end(b) - 1;
+    const int last = b == kScanBlocks - 1 ? kScanIntervals - 1 : scan_block_end(b) - 1;
     // A block whose bound is above 0 keeps the positive sign of the thin end: the thin
     // layer's wall shear grows without bound, so the scan starts positive but for a
     // vanishing liquid flow downhill, where every entry is looked at.

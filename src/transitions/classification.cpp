@@ -37,7 +37,7 @@ constexpr double kGuessHalfWidth = 1e-6;
 // the routines. The groups depend on the angle and the friction exponents alone, not on
 // the fluids, so one table serves every point and every thread.
 //
-// The entries are grouped in blocks of kBlock; for each block the table keeps the least
+// The entries are grouped in blocks of kScanBlock; for each block the table keeps the least
 // and the greatest AAV and BBV of its entries. Since a rounded product and a rounded
 // difference are monotone in each operand, for XL, XG >= 0 the balance at every entry of a
 // block lies between (least AAV) XL - (greatest BBV) XG - 4 GSINB and (greatest AAV) XL -
@@ -45,30 +45,20 @@ constexpr double kGuessHalfWidth = 1e-6;
 // sign has that sign at every entry and is passed over; only the blocks where the sign
 // may change are scanned entry by entry, so the scan finds exactly the sign changes of a
 // scan of every entry, at a fraction of the cost.
-constexpr int kBlock = 16;
-constexpr int kBlocks = kScanIntervals / kBlock;  // the last block also holds the last entry
-static_assert(kScanIntervals % kBlock == 0);
-
 struct ScanTable {
   double angle[kScanIntervals + 1];
   double AAV[2][kScanIntervals + 1];  // [ITURBL]: 0 laminar, 1 turbulent
   double BBV[2][kScanIntervals + 1];  // [ITURBG]
-  double AAV_min[2][kBlocks], AAV_max[2][kBlocks];
-  double BBV_min[2][kBlocks], BBV_max[2][kBlocks];
+  double AAV_min[2][kScanBlocks], AAV_max[2][kScanBlocks];
+  double BBV_min[2][kScanBlocks], BBV_max[2][kScanBlocks];
 };
-
-// The entries of block b: [block_begin(b), block_end(b)).
-constexpr int block_begin(int b) { return b * kBlock; }
-constexpr int block_end(int b) { return b == kBlocks - 1 ? kScanIntervals + 1 : (b + 1) * kBlock; }
 
 ScanTable build_scan_table() {
   const FlowModelState saved = fm;
   ScanTable t;
   fm.PI = 4 * std::atan(1.0);
-  const double a = kAngleMargin;
-  const double b = fm.PI - kAngleMargin;
   for (int i = 0; i <= kScanIntervals; ++i) {
-    t.angle[i] = i == kScanIntervals ? b : a + (b - a) * i / kScanIntervals;
+    t.angle[i] = scan_angle(i);
     fm.DELTA = t.angle[i];
     GEOM();
     for (int turbulent = 0; turbulent < 2; ++turbulent) {
@@ -81,10 +71,10 @@ ScanTable build_scan_table() {
     }
   }
   for (int law = 0; law < 2; ++law) {
-    for (int k = 0; k < kBlocks; ++k) {
-      double a_min = t.AAV[law][block_begin(k)], a_max = a_min;
-      double b_min = t.BBV[law][block_begin(k)], b_max = b_min;
-      for (int i = block_begin(k) + 1; i < block_end(k); ++i) {
+    for (int k = 0; k < kScanBlocks; ++k) {
+      double a_min = t.AAV[law][scan_block_begin(k)], a_max = a_min;
+      double b_min = t.BBV[law][scan_block_begin(k)], b_max = b_min;
+      for (int i = scan_block_begin(k) + 1; i < scan_block_end(k); ++i) {
         a_min = std::min(a_min, t.AAV[law][i]);
         a_max = std::max(a_max, t.AAV[law][i]);
         b_min = std::min(b_min, t.BBV[law][i]);
@@ -172,6 +162,12 @@ bool all_finite(const Classification& c) {
 
 }  // namespace
 
+double scan_angle(int i) {
+  const double a = kAngleMargin;
+  const double b = 4 * std::atan(1.0) - kAngleMargin;
+  return i == kScanIntervals ? b : a + (b - a) * i / kScanIntervals;
+}
+
 int balance_roots(double& largest) {
   const ScanTable& t = scan_table();
   const int liquid = fm.ITURBL == 1 ? 1 : 0;
@@ -203,12 +199,12 @@ int balance_roots(double& largest) {
     positive = p;
     return true;
   };
-  for (int k = 0; k < kBlocks; ++k) {
+  for (int k = 0; k < kScanBlocks; ++k) {
     if (one_sign(t.AAV_max[liquid][k] * XL - t.BBV_min[gas][k] * XG - W,
-                 t.AAV_min[liquid][k] * XL - t.BBV_max[gas][k] * XG - W, block_begin(k))) {
+                 t.AAV_min[liquid][k] * XL - t.BBV_max[gas][k] * XG - W, scan_block_begin(k))) {
       continue;
     }
-    for (int i = block_begin(k); i < block_end(k); ++i) {
+    for (int i = scan_block_begin(k); i < scan_block_end(k); ++i) {
       const double v = g(i);
       not_a_number |= v != v;
       const bool p = v > 0;

@@ -18,6 +18,19 @@ namespace regmap {
 // two roots merge) where this scan sees one root instead of three.
 inline constexpr int kScanIntervals = 512;
 
+// The scan's angles, i from 0 to kScanIntervals: 0.01 + (PI - 0.02) i / kScanIntervals, the
+// last exactly PI - 0.01, PI = 4 atan(1).
+double scan_angle(int i);
+
+// Tables over the scan's angles group their entries in blocks of kScanBlock, keeping bounds
+// per block so that a scan can pass over a block whose bounds share a sign. Block b holds
+// the entries [scan_block_begin(b), scan_block_end(b)); the last also holds the last entry.
+inline constexpr int kScanBlock = 16;
+inline constexpr int kScanBlocks = kScanIntervals / kScanBlock;
+static_assert(kScanIntervals % kScanBlock == 0);
+constexpr int scan_block_begin(int b) { return b * kScanBlock; }
+constexpr int scan_block_end(int b) { return b == kScanBlocks - 1 ? kScanIntervals + 1 : (b + 1) * kScanBlock; }
+
 // Classifies (JG, JL) on the thread's flow model record. Needs the fluid, pipe and gravity
 // fields of `fm` as the program's set-up leaves them, and changes none of them. Starts both
 // phases on the turbulent law (the set-up's laws), so that the result never depends on an
