@@ -400,6 +400,15 @@ TEST(HydraulicsSlugUnit, FilmZoneSlopeIsTheResidualsDerivative) {
       if (std::abs(above.slope - below.slope) > 1e-3 * std::abs(z.slope)) continue;
       EXPECT_NEAR(z.slope, difference, 1e-6 * std::abs(z.slope) + 1e-7 * z.terms)
           << k.inclination << " deg D " << k.diameter << " jg " << k.jg << " DELTA " << DELTA;
+      // The function the solve interpolates: R a_L^2 upward (a_L the film's area over D^2),
+      // R elsewhere, of R's sign.
+      const auto a_L = [](const hydraulics::FilmZone& q) { return q.H_LF * std::atan(1.0); };
+      const bool upward = k.inclination < 0;
+      EXPECT_DOUBLE_EQ(z.scaled, upward ? z.residual * a_L(z) * a_L(z) : z.residual);
+      const double scaled_difference = (above.scaled - below.scaled) / (2 * h);
+      EXPECT_NEAR(z.scaled_slope, scaled_difference,
+                  1e-6 * std::abs(z.scaled_slope) + 1e-7 * z.terms * (upward ? a_L(z) * a_L(z) : 1))
+          << k.inclination << " deg D " << k.diameter << " jg " << k.jg << " DELTA " << DELTA;
       ++compared;
     }
   }

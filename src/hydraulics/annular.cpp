@@ -13,15 +13,17 @@ double core_friction(double gas_gradient, double H) {
 
 Hydraulics annular(const Case& c, const PointInput& p) {
   const auto& k = c.k;
-  // The film equation's solve gives the gas's superficial gradient too (the same
-  // expression as below): it is taken from there where the film is solved here.
-  double H = p.film_H, gas_gradient = 0;
+  // The film holdup as the unified model's classification solved it, or, where the
+  // classification did not (the 1976 model), from the film equation with the same
+  // superficial gradients, X^2 and Y (unified/annular_film.h), by Newton's steps.
+  const double gas_gradient = unified::superficial_gradient(k.rho_g, k.mu_g, p.jg, k.D);
+  double H = p.film_H;
   if (std::isnan(H)) {
-    const unified::AnnularFilm film = unified::annular_film(k, p.jg, p.jl);
-    H = film.H;
-    gas_gradient = film.gas_gradient;
-  } else {
-    gas_gradient = unified::superficial_gradient(k.rho_g, k.mu_g, p.jg, k.D);
+    const double liquid_gradient = unified::superficial_gradient(k.rho_l, k.mu_l, p.jl, k.D);
+    int roots = 0;
+    H = unified::film_holdup_newton(liquid_gradient / gas_gradient,
+                                    k.delta_rho * k.g * k.sin_theta / gas_gradient, roots);
+    if (roots == 0) H = kNaN;
   }
   const double dpdx = core_friction(gas_gradient, H) + k.rho_g * k.g * k.sin_theta;
   // The friction part is the rest of the gradient beside rho_s g sin theta.

@@ -72,6 +72,7 @@ struct ZoneConstants {
   double weight_abs = 0;              // its magnitude
   double film_gravity = 0;            // rho_L g sin theta, Pa/m
   double gas_gravity = 0;             // rho_G g sin theta, Pa/m
+  bool upward = false;                // sin theta > 0: the solve works on R a_L^2
 };
 
 ZoneConstants zone_constants(const Case& c, const SlugKinematics& s) {
@@ -91,6 +92,7 @@ ZoneConstants zone_constants(const Case& c, const SlugKinematics& s) {
   z.weight_abs = k.delta_rho * k.g * std::abs(k.sin_theta);
   z.film_gravity = k.rho_l * k.g * k.sin_theta;
   z.gas_gravity = k.rho_g * k.g * k.sin_theta;
+  z.upward = k.sin_theta > 0;
   return z;
 }
 
@@ -184,6 +186,14 @@ FilmZone zone_at(const ZoneConstants& k, const Segment& g, const FilmSide& f) {
   const double dN_F = dtau_F * g.s_L - tau_F - dtau_i * g.s_i - tau_i * g.cos_d;
   const double dN_G = dtau_GF * g.s_G + tau_GF + dtau_i * g.s_i + tau_i * g.cos_d;
   z.slope = (dN_F / k.D + film * da_G) * inv_a_L - (dN_G / k.D - gas * da_G) * inv_a_G;
+  if (k.upward) {
+    // (R a_L^2)' = R' a_L^2 + 2 R a_L a_L', a_L' = -sin^2 DELTA / 2.
+    z.scaled = z.residual * g.a_L * g.a_L;
+    z.scaled_slope = z.slope * g.a_L * g.a_L - z.residual * g.a_L * (g.s_i * g.s_i);
+  } else {
+    z.scaled = z.residual;
+    z.scaled_slope = z.slope;
+  }
   return z;
 }
 
@@ -211,53 +221,65 @@ bool balance_negative(const ZoneConstants& k, const Segment& g, const FilmSide& 
   return film_wall + k.weight < 0;
 }
 
-// x(R) through two evaluated points (a, R_a, R'_a) and (b, R_b, R'_b), evaluated at R = 0:
-// the cubic whose values are a, b at R_a, R_b and whose slopes are 1 / R'_a, 1 / R'_b
-// (inverse Hermite interpolation). With t = (0 - R_a) / (R_b - R_a), u = 1 - t:
-//   x = a + t^2 (3 - 2t)(b - a) - R_a u (u R'_b - t R'_a) / (R'_a R'_b).
+// x(v) through two evaluated points (a, v_a, v'_a) and (b, v_b, v'_b) of the solved function
+// v (FilmZone::scaled, v' its slope), evaluated at v = 0: the cubic whose values are a, b at
+// v_a, v_b and whose slopes are 1 / v'_a, 1 / v'_b (inverse Hermite interpolation). With
+// t = (0 - v_a) / (v_b - v_a), u = 1 - t:
+//   x = a + t^2 (3 - 2t)(b - a) - v_a u (u v'_b - t v'_a) / (v'_a v'_b).
 double inverse_hermite(double a, const FilmZone& z_a, double b, const FilmZone& z_b) {
-  const double t = -z_a.residual / (z_b.residual - z_a.residual), u = 1 - t;
+  const double t = -z_a.scaled / (z_b.scaled - z_a.scaled), u = 1 - t;
   return a + t * t * (3 - 2 * t) * (b - a) -
-         z_a.residual * u * (u * z_b.slope - t * z_a.slope) / (z_a.slope * z_b.slope);
+         z_a.scaled * u * (u * z_b.scaled_slope - t * z_a.scaled_slope) /
+             (z_a.scaled_slope * z_b.scaled_slope);
 }
 
-// The root of the balance between the angles lo < hi, where the zones at the ends have
-// balances of opposite signs (z_lo's not 0). Each step takes the angle as a cubic function
-// of the balance through the two newest points evaluated, with their values and slopes
-// (inverse_hermite; at first the bracket's two ends), where that falls inside the bracket,
-// else through the bracket's ends; after a step that did not cut the balance to a quarter,
-// Newton's step from the newest point (the bracket's middle where that leaves it). Each
-// evaluation replaces the end of its sign, so that the bracket narrows at every step. From
-// the scan's bracket it takes about 4 evaluations (TOMS 748, without the slopes, took 7 or
-// 8): a first step from the far ends, then fast convergence once two points lie near the
-// root. It stops when the bracket is 2^-kRootBits of the angle wide or the balance holds to
-// kBalanceTolerance of its terms. The zone returned is the evaluated one nearest to balance
-// (the ends included).
+// Newton's step on the solved function from an evaluated point.
+double newton_step(double x, const FilmZone& z) { return x - z.scaled / z.scaled_slope; }
+
+// The root of the balance between the angles lo < hi, where the balances at the ends have
+// opposite signs (z_lo's not 0). The zone at hi is known where hi_known, else only the sign
+// of its balance (the scan passed it with balance_negative). The solve works on
+// FilmZone::scaled: R, or in an upward pipe R a_L^2. There the film's wall shear, which
+// goes as about a_L^-3 toward the thin end where the film runs back under gravity, is
+// what R is made of on the thin side of the root; times a_L^2 it is nearly straight across
+// the scan's bracket, and the first steps land near the root (about 3.5 evaluations in
+// place of 4.2 at 10 degrees upward). In a horizontal or downward pipe the root lies where
+// the film's shear and its friction law change over, and R is steadier than R a_L^2.
+// Each step takes the angle as a cubic function of the solved function through the two
+// newest points evaluated, with their values and slopes (inverse_hermite; at first the
+// bracket's two ends, or Newton's step from lo where hi is not evaluated), where that falls
+// inside the bracket, else through the bracket's ends; after a step that did not cut the
+// balance to a quarter, Newton's step from the newest point (the bracket's middle where
+// that leaves it). Each evaluation replaces the end of its sign, so that the bracket narrows
+// at every step. It stops when the bracket is 2^-kRootBits of the angle wide or the balance
+// holds to kBalanceTolerance of its terms. The zone returned is the evaluated one nearest
+// to balance (the ends included).
 FilmZone solve_bracket(const ZoneConstants& k, double lo, double hi, FilmZone z_lo,
-                       FilmZone z_hi) {
+                       FilmZone z_hi, bool hi_known) {
   boost::math::tools::eps_tolerance<double> narrow(kRootBits);
   const bool rising = z_lo.residual < 0;  // R(lo) < 0 < R(hi); else R(lo) > 0 > R(hi)
-  FilmZone best = std::abs(z_lo.residual) < std::abs(z_hi.residual) ? z_lo : z_hi;
+  FilmZone best = hi_known && std::abs(z_hi.residual) < std::abs(z_lo.residual) ? z_hi : z_lo;
   if (std::abs(best.residual) <= kBalanceTolerance * best.terms) return best;
   bool bisect = false;
   double last = std::abs(best.residual);
-  // The two newest points evaluated: the cubic through them, where it falls inside the
-  // bracket, once both lie near the root.
-  double x_old = lo, x_new = hi;
-  FilmZone z_old = z_lo, z_new = z_hi;
+  // The two newest points evaluated (two: both are), for the cubic through them.
+  bool two = hi_known;
+  double x_old = lo, x_new = hi_known ? hi : lo;
+  FilmZone z_old = z_lo, z_new = hi_known ? z_hi : z_lo;
   for (std::uintmax_t n = 0; n < kMaxSolverEvaluations; ++n) {
     double x = lo + (hi - lo) / 2;
-    if (!bisect) {
+    if (two && !bisect) {
       const double near = inverse_hermite(x_old, z_old, x_new, z_new);
       if (near > lo && near < hi) {
         x = near;
-      } else if (const double ends = inverse_hermite(lo, z_lo, hi, z_hi); ends > lo && ends < hi) {
-        x = ends;
+      } else if (hi_known) {
+        if (const double ends = inverse_hermite(lo, z_lo, hi, z_hi); ends > lo && ends < hi) x = ends;
       }
     } else {
-      // After a step that did not cut the balance to a quarter: Newton's step from the
-      // newest point, where it stays inside the bracket, else the bracket's middle.
-      const double newton = x_new - z_new.residual / z_new.slope;
+      // Newton's step from the newest point, where it stays inside the bracket, else the
+      // bracket's middle: after a step that did not cut the balance to a quarter, or from
+      // lo where hi was not evaluated.
+      const double newton = newton_step(x_new, z_new);
       if (newton > lo && newton < hi) x = newton;
     }
     const FilmZone z = zone_at(k, segment(x));
@@ -265,6 +287,7 @@ FilmZone solve_bracket(const ZoneConstants& k, double lo, double hi, FilmZone z_
     z_old = z_new;
     x_new = x;
     z_new = z;
+    two = true;
     if (std::abs(z.residual) < std::abs(best.residual)) best = z;
     if (z.residual == 0 || std::abs(best.residual) <= kBalanceTolerance * best.terms) break;
     if (z.residual != z.residual) break;
@@ -276,6 +299,7 @@ FilmZone solve_bracket(const ZoneConstants& k, double lo, double hi, FilmZone z_
     } else {
       hi = x;
       z_hi = z;
+      hi_known = true;
     }
     if (narrow(lo, hi)) break;
   }
@@ -321,15 +345,14 @@ Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) 
   // The scan evaluates the balance at each angle from the thin end until its sign changes.
   // While the balance is negative, a point that balance_negative shows negative is passed
   // with its film side alone (its residual, were it evaluated, would be negative: the same
-  // first sign change), and is evaluated in full only if it becomes the bracket's end.
+  // first sign change); where it becomes the bracket's thin end, the solve starts from the
+  // other end alone.
   FilmZone prev;
-  FilmSide prev_side{};
   bool prev_known = false;  // prev holds the zone at the previous angle
   for (int i = 0; i <= kFilmScanIntervals; ++i) {
     const FilmSide side = film_side(k, t.seg[i]);
     if ((!prev_known || prev.residual < 0) && balance_negative(k, t.seg[i], side)) {
       prev_known = false;
-      prev_side = side;
       continue;
     }
     const FilmZone next = zone_at(k, t.seg[i], side);
@@ -340,14 +363,15 @@ Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) 
       continue;
     }
     if (!prev_known) {
-      // The previous angle was passed as negative: its zone is needed as the bracket's end
-      // only where the sign changes here.
+      // The previous angle was passed as negative. Where the sign changes here, the bracket
+      // is [angle[i], angle[i - 1]] with the zone at its thin end not evaluated.
       if (!(next.residual >= 0)) {
         prev = next;
         prev_known = true;
         continue;
       }
-      prev = zone_at(k, t.seg[i - 1], prev_side);
+      zone = next.residual == 0 ? next : solve_bracket(k, t.angle[i], t.angle[i - 1], next, next, false);
+      return Status::Ok;
     }
     if (prev.residual == 0) {
       zone = prev;
@@ -355,7 +379,7 @@ Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) 
     }
     if ((next.residual > 0) != (prev.residual > 0) || next.residual == 0) {
       // The angle falls from t.angle[i - 1] to t.angle[i]: the bracket is [angle[i], angle[i - 1]].
-      zone = solve_bracket(k, t.angle[i], t.angle[i - 1], next, prev);
+      zone = solve_bracket(k, t.angle[i], t.angle[i - 1], next, prev, true);
       return Status::Ok;
     }
     prev = next;

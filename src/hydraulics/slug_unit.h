@@ -52,7 +52,11 @@ struct FilmZone {
   double friction = 0;        // (tau_F S_F + tau_GF S_G) / A, Pa/m
   double film_balance = 0;    // (tau_F S_F - tau_i S_i)/A_F + rho_L g sin theta, Pa/m
   double gas_balance = 0;     // (tau_GF S_G + tau_i S_i)/A_G + rho_G g sin theta, Pa/m
-  double slope = 0;           // dR/dDELTA, Pa/m per rad (the solve's steps)
+  double slope = 0;           // dR/dDELTA, Pa/m per rad
+  // What the solve interpolates: R itself, or, in an upward pipe, R a_L^2 (a_L = A_F / D^2),
+  // of R's sign, and its slope in DELTA.
+  double scaled = 0;
+  double scaled_slope = 0;
 };
 FilmZone film_zone(const Case& c, const SlugKinematics& s, double DELTA);
 

@@ -3,6 +3,7 @@
 #include <boost/math/tools/toms748_solve.hpp>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace regmap::unified {
 
@@ -21,11 +22,36 @@ double film_residual(double H, double X2, double Y) {
          (X2 + Y * H * H * H) * (one_minus * one_minus * std::sqrt(one_minus));
 }
 
+// G and its slope, for Newton's steps:
+//   G'(H) = 2 H + 225 H^2 - 3 Y H^2 (1 - H)^(5/2) + (5/2)(X^2 + Y H^3)(1 - H)^(3/2).
+struct ValueSlope {
+  double value, slope;
+};
+ValueSlope film_residual_slope(double H, double X2, double Y) {
+  const double one_minus = 1 - H;
+  const double root = std::sqrt(one_minus);
+  const double p15 = one_minus * root, p25 = one_minus * p15;
+  const double load = X2 + Y * H * H * H;
+  return {H * H * (1 + kWallisFactor * H) - load * p25,
+          2 * H + 3 * kWallisFactor * H * H - 3 * Y * H * H * p25 + 2.5 * load * p15};
+}
+
 // psi(H) = H^4 T'(H) - 3 X^2 = H^2 (187.5 H^2 + 3.5 H - 1) (1 - H)^(-7/2).
 double psi(double H) {
   const double one_minus = 1 - H;
   return H * H * (187.5 * H * H + 3.5 * H - 1) /
          (one_minus * one_minus * one_minus * std::sqrt(one_minus));
+}
+
+// The cubic c(H) = -93.75 H^3 + 751.75 H^2 + 9 H - 2 of psi'(H) = H (1 - H)^(-9/2) c(H).
+double psi_slope_cubic(double H) { return ((-93.75 * H + 751.75) * H + 9) * H - 2; }
+
+// psi and psi'.
+ValueSlope psi_slope(double H) {
+  const double one_minus = 1 - H;
+  const double p35 = one_minus * one_minus * one_minus * std::sqrt(one_minus);
+  const double value = H * H * (187.5 * H * H + 3.5 * H - 1) / p35;
+  return {value, H * psi_slope_cubic(H) / (p35 * one_minus)};
 }
 
 // The root of f on [lo, hi], where f(lo) and f(hi) differ in sign (or one is 0). Should
@@ -86,6 +112,41 @@ double solve_from_guess(F G, double lo, double hi, double f_lo, double f_hi, dou
   return solve(G, a, b, fa, fb);
 }
 
+// The root of f on [lo, hi], where f(lo) and f(hi) differ in sign (or one is 0), by
+// Newton's steps with f's slope (fd gives both) from the guess, each kept inside the
+// bracket that the signs of the values narrow; a step that would leave it, or a value that
+// did not fall to half of the last, is replaced by the bracket's middle. It stops when a
+// step is at most 2^-kRootBits of the point, or the bracket as narrow as TOMS 748's: the
+// root to the same width or better, where the values and slopes near it are smooth (G and
+// psi are, on each of their stretches), in about 4 evaluations from a guess near it.
+template <class FD>
+double newton_solve(FD fd, double lo, double hi, double f_lo, double f_hi, double guess) {
+  if (f_lo == 0) return lo;
+  if (f_hi == 0) return hi;
+  if ((f_lo > 0) == (f_hi > 0)) return std::abs(f_lo) <= std::abs(f_hi) ? lo : hi;
+  const bool rising = f_lo < 0;
+  const double width = std::ldexp(1.0, 1 - kRootBits);
+  double x = guess > lo && guess < hi ? guess : lo + (hi - lo) / 2;
+  double last = std::numeric_limits<double>::infinity();
+  for (std::uintmax_t n = 0; n < kMaxEvaluations; ++n) {
+    const ValueSlope v = fd(x);
+    if (v.value == 0 || v.value != v.value) return x;
+    if ((v.value < 0) == rising) {
+      lo = x;
+    } else {
+      hi = x;
+    }
+    const double step = v.value / v.slope;
+    double next = x - step;
+    if (std::abs(step) <= width * std::abs(x)) return next > lo && next < hi ? next : x;
+    if (!(next > lo && next < hi) || !(std::abs(v.value) <= 0.5 * last)) next = lo + (hi - lo) / 2;
+    last = std::abs(v.value);
+    if (hi - lo <= width * std::fmin(std::abs(lo), std::abs(hi))) return lo + (hi - lo) / 2;
+    x = next;
+  }
+  return x;
+}
+
 // The minimum of psi on (0, 1): psi'(H) = H (1 - H)^(-9/2) c(H) with
 // c(H) = -93.75 H^3 + 751.75 H^2 + 9 H - 2, rising on [0, 1] (c' > 0 there), c(0) < 0 <
 // c(1): one root, H_m (about 0.046), where psi falls before and rises after. psi vanishes
@@ -98,12 +159,61 @@ struct PsiMinimum {
 };
 
 PsiMinimum psi_minimum() {
-  const auto c = [](double H) { return ((-93.75 * H + 751.75) * H + 9) * H - 2; };
+  const auto c = [](double H) { return psi_slope_cubic(H); };
   PsiMinimum m;
   m.H_m = solve(c, 0.0, 1.0, c(0.0), c(1.0));
   m.psi_m = psi(m.H_m);
   m.H_up = 0.1;
   return m;
+}
+
+// The smallest root of the film equation, each stretch solved by TOMS 748 (Newton false)
+// or by Newton's steps with the slopes (Newton true).
+template <bool Newton>
+double smallest_film_root(double X2, double Y, int& roots) {
+  roots = 0;
+  if (!(std::isfinite(X2) && std::isfinite(Y) && X2 > 0)) return 0;
+  static const PsiMinimum m = psi_minimum();
+  const auto G = [X2, Y](double H) { return film_residual(H, X2, Y); };
+  const auto GD = [X2, Y](double H) { return film_residual_slope(H, X2, Y); };
+
+  // T' = (psi + 3 X^2) / H^4 >= 0 everywhere: T rises on (0, 1), one root.
+  const double level = -3 * X2;
+  if (!(m.psi_m < level)) {
+    roots = 1;
+    // A thin film carries the liquid where H^2 (1 + 75 H) ~ X^2: H ~ X is the guess.
+    const double guess = std::fmin(std::sqrt(X2), 0.5);
+    if constexpr (Newton) return newton_solve(GD, 0.0, 1.0, G(0.0), G(1.0), guess);
+    return solve_from_guess(G, 0.0, 1.0, G(0.0), G(1.0), guess);
+  }
+  // T rises on (0, H1], falls on [H1, H2], rises on [H2, 1): psi = -3 X^2 at H1 in
+  // (0, H_m) and at H2 in (H_m, H_up), psi being monotonic on each.
+  const auto P = [level](double H) { return psi(H) - level; };
+  double H1 = 0, H2 = 0;
+  if constexpr (Newton) {
+    // psi ~ -H^2 for a thin film: H1 ~ (3 X^2)^1/2. H2 lies below psi's zero (about 0.064).
+    const auto PD = [level](double H) {
+      const ValueSlope v = psi_slope(H);
+      return ValueSlope{v.value - level, v.slope};
+    };
+    H1 = newton_solve(PD, 0.0, m.H_m, P(0.0), P(m.H_m), std::sqrt(-level));
+    H2 = newton_solve(PD, m.H_m, m.H_up, P(m.H_m), P(m.H_up), 0.06);
+  } else {
+    H1 = solve(P, 0.0, m.H_m, P(0.0), P(m.H_m));
+    H2 = solve(P, m.H_m, m.H_up, P(m.H_m), P(m.H_up));
+  }
+  const double G1 = G(H1);
+  const double G2 = G(H2);
+  roots = 1 + (G1 >= 0 && G2 <= 0 ? 1 : 0) + (G1 > 0 && G2 < 0 ? 1 : 0);
+  // The smallest root: on the first rising stretch when T reaches Y there, else on the
+  // last one (T(H2) <= T(H1) < Y).
+  if (G1 >= 0) {
+    if constexpr (Newton) return newton_solve(GD, 0.0, H1, G(0.0), G1, std::fmin(std::sqrt(X2), H1 / 2));
+    return solve(G, 0.0, H1, G(0.0), G1);
+  }
+  const double guess = std::fmin(std::fmax(std::sqrt(X2), 2 * H2), 0.5);
+  if constexpr (Newton) return newton_solve(GD, H2, 1.0, G2, G(1.0), guess);
+  return solve_from_guess(G, H2, 1.0, G2, G(1.0), guess);
 }
 
 }  // namespace
@@ -112,31 +222,10 @@ double film_equation_right_side(double H, double X2) {
   return (1 + kWallisFactor * H) / (std::pow(1 - H, 2.5) * H) - X2 / (H * H * H);
 }
 
-double film_holdup(double X2, double Y, int& roots) {
-  roots = 0;
-  if (!(std::isfinite(X2) && std::isfinite(Y) && X2 > 0)) return 0;
-  static const PsiMinimum m = psi_minimum();
-  const auto G = [X2, Y](double H) { return film_residual(H, X2, Y); };
+double film_holdup(double X2, double Y, int& roots) { return smallest_film_root<false>(X2, Y, roots); }
 
-  // T' = (psi + 3 X^2) / H^4 >= 0 everywhere: T rises on (0, 1), one root.
-  const double level = -3 * X2;
-  if (!(m.psi_m < level)) {
-    roots = 1;
-    // A thin film carries the liquid where H^2 (1 + 75 H) ~ X^2: H ~ X is the guess.
-    return solve_from_guess(G, 0.0, 1.0, G(0.0), G(1.0), std::fmin(std::sqrt(X2), 0.5));
-  }
-  // T rises on (0, H1], falls on [H1, H2], rises on [H2, 1): psi = -3 X^2 at H1 in
-  // (0, H_m) and at H2 in (H_m, H_up), psi being monotonic on each.
-  const auto P = [level](double H) { return psi(H) - level; };
-  const double H1 = solve(P, 0.0, m.H_m, P(0.0), P(m.H_m));
-  const double H2 = solve(P, m.H_m, m.H_up, P(m.H_m), P(m.H_up));
-  const double G1 = G(H1);
-  const double G2 = G(H2);
-  roots = 1 + (G1 >= 0 && G2 <= 0 ? 1 : 0) + (G1 > 0 && G2 < 0 ? 1 : 0);
-  // The smallest root: on the first rising stretch when T reaches Y there, else on the
-  // last one (T(H2) <= T(H1) < Y).
-  if (G1 >= 0) return solve(G, 0.0, H1, G(0.0), G1);
-  return solve_from_guess(G, H2, 1.0, G2, G(1.0), std::fmin(std::fmax(std::sqrt(X2), 2 * H2), 0.5));
+double film_holdup_newton(double X2, double Y, int& roots) {
+  return smallest_film_root<true>(X2, Y, roots);
 }
 
 AnnularFilm film_state(double X2, double Y) {

@@ -53,6 +53,15 @@ double film_equation_right_side(double H, double X2);
 // pair of roots. Returns 0 when X2 or Y is not a finite number or X2 is not above 0.
 double film_holdup(double X2, double Y, int& roots);
 
+// The same smallest root, each stretch solved by Newton's steps with the analytic slopes
+//   G'(H) = 2 H + 225 H^2 - 3 Y H^2 (1 - H)^(5/2) + (5/2)(X^2 + Y H^3)(1 - H)^(3/2),
+//   psi'(H) = H (1 - H)^(-9/2) (-93.75 H^3 + 751.75 H^2 + 9 H - 2),
+// G the film equation times H^3 (1 - H)^(5/2), in place of TOMS 748: the same root to
+// within about 1e-13 of it, in about a third of the time. The annular closure of the 1976
+// model's hydraulics solves the film with it (that classification never solves the film);
+// the unified model's classification keeps film_holdup, whose numbers its stored runs hold.
+double film_holdup_newton(double X2, double Y, int& roots);
+
 // The film for given X^2 and Y (the gradients left at 0): the holdup and the two criteria
 // (Barnea 1986):
 //   unstable <=> H >= 2/3 or Y >= (2 - 1.5 H) X^2 / (H^3 (1 - 1.5 H)),
