@@ -3,13 +3,23 @@
 // 0.046 Re^-0.2 (turbulent), turbulent above Re = 1502 (unified::fanning), smooth pipe.
 #pragma once
 
+#include <cmath>
+
 #include "transitions/root_finder.h"  // kAngleMargin: the 1976 model's scanned interval of the angle
 
 #include "hydraulics/point.h"
+#include "model/flow_state.h"  // the laws' constants C and n
 
 namespace regmap::hydraulics {
 
 inline constexpr double kPi = 3.141592653589793;
+
+// Re^-n of the models' two laws, n = 1 (laminar) or 0.2 (turbulent): 1 / Re, or
+// exp(-0.2 ln Re), about a third cheaper than pow and within a few units in the last place
+// of it. The closures that solve a balance evaluate it several times per point.
+inline double reynolds_power(double reynolds, double n) {
+  return n == kLaminarN ? 1 / reynolds : std::exp(-n * std::log(reynolds));
+}
 
 // The signed shear stress of a phase of density rho and viscosity mu moving at u (m/s)
 // over a wall of hydraulic diameter Dh (m): tau = f rho u |u| / 2, f = fanning(rho |u| Dh / mu).

@@ -15,8 +15,8 @@ namespace {
 
 // The Fanning factor of the 1976 model's law at Re: C Re^-n.
 double law_factor(FrictionLaw law, double reynolds) {
-  return law == FrictionLaw::Turbulent ? kTurbulentC * std::pow(reynolds, -kTurbulentN)
-                                       : kLaminarC * std::pow(reynolds, -kLaminarN);
+  return law == FrictionLaw::Turbulent ? kTurbulentC * reynolds_power(reynolds, kTurbulentN)
+                                       : kLaminarC * reynolds_power(reynolds, kLaminarN);
 }
 
 }  // namespace
@@ -69,10 +69,10 @@ LayerGroups layer_groups(double DELTA, double n_L, double n_G) {
   const double S_L = kPi - DELTA, S_G = DELTA, S_i = sin_d;
   const double u_L = A / A_L, u_G = A / A_G;
   const double D_L = 4 * A_L / S_L, D_G = 4 * A_G / (S_G + S_i);
-  const double gas = std::pow(u_G * D_G, -n_G) * u_G * u_G;
+  const double gas = reynolds_power(u_G * D_G, n_G) * u_G * u_G;
   const double interface = S_i * (1 / A_L + 1 / A_G);
   LayerGroups g;
-  g.L = std::pow(u_L * D_L, -n_L) * u_L * u_L * S_L / A_L;
+  g.L = reynolds_power(u_L * D_L, n_L) * u_L * u_L * S_L / A_L;
   g.B = gas * (S_G / A_G + interface);
   g.E = gas * interface * std::sqrt((1 + cos_d) / 2);
   return g;
