@@ -221,6 +221,19 @@ bool balance_negative(const ZoneConstants& k, const Segment& g, const FilmSide& 
   return film_wall + k.weight < 0;
 }
 
+// The scan index whose film is tested first (H_LF about 0.09): where the bound shows its
+// balance negative, every thinner film's is too (film_zone_holdup), and the scan goes on
+// from the next index. In the maps' pipes the first film in balance is thicker than this
+// at every slope.
+constexpr int kFirstTested = 4;
+
+// The film's and the gas's velocities at the segment below kBoundedVelocity in size.
+bool velocities_bounded(const ZoneConstants& k, const Segment& g) {
+  const double u_F = k.s.v_TB - k.film_flux / g.a_L;
+  const double u_GF = k.s.v_TB - k.gas_flux / (kPi / 4 - g.a_L);
+  return std::abs(u_F) < kBoundedVelocity && std::abs(u_GF) < kBoundedVelocity;
+}
+
 // x(v) through two evaluated points (a, v_a, v'_a) and (b, v_b, v'_b) of the solved function
 // v (FilmZone::scaled, v' its slope), evaluated at v = 0: the cubic whose values are a, b at
 // v_a, v_b and whose slopes are 1 / v'_a, 1 / v'_b (inverse Hermite interpolation). With
@@ -347,9 +360,22 @@ Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) 
   // with its film side alone (its residual, were it evaluated, would be negative: the same
   // first sign change); where it becomes the bracket's thin end, the solve starts from the
   // other end alone.
+  // A film thinner than one the bound shows negative is negative too, where the film runs
+  // back there (u_F < 0), the film flux (v_TB - v_LS) H_LS and the gas flux
+  // (v_TB - v_GLS)(1 - H_LS) are >= 0, and the thinnest film's velocities are bounded: a
+  // thinner film runs back faster (u_F = v_TB - film flux / a_L falls with a_L), under gas
+  // that moves faster (u_GF rises as 1 - H_LF grows), so u_GF >= 0 and u_GF - u_F >= 0 hold
+  // there too; its wall shear is more negative (|tau_F| rises with |u_F| and as D_F falls,
+  // the two laws meeting at their switch) over a larger S_F / A_F, so that the bound
+  // tau_F S_F / A_F + delta_rho g sin theta is lower. Such films are passed unseen.
+  int first = 0;
+  if (k.film_flux > 0 && k.gas_flux >= 0 && velocities_bounded(k, t.seg[0])) {
+    const FilmSide side = film_side(k, t.seg[kFirstTested]);
+    if (side.u_F < 0 && balance_negative(k, t.seg[kFirstTested], side)) first = kFirstTested + 1;
+  }
   FilmZone prev;
   bool prev_known = false;  // prev holds the zone at the previous angle
-  for (int i = 0; i <= kFilmScanIntervals; ++i) {
+  for (int i = first; i <= kFilmScanIntervals; ++i) {
     const FilmSide side = film_side(k, t.seg[i]);
     if ((!prev_known || prev.residual < 0) && balance_negative(k, t.seg[i], side)) {
       prev_known = false;
