@@ -20,10 +20,12 @@ constexpr int kRootBits = 40;
 constexpr double kBalanceTolerance = 1e-12;
 constexpr std::uintmax_t kMaxSolverEvaluations = 60;
 
-// The segment at DELTA, per unit D (areas over D^2, perimeters over D), and cos DELTA for
-// the balance's slope.
+// The segment at DELTA, per unit D (areas over D^2, perimeters over D), cos DELTA for the
+// balance's slope, and the reciprocals that the balance divides by (four divisions per
+// segment, none for the scan's, which are computed once).
 struct Segment {
   double a_L, a_G, s_L, s_G, s_i, cos_d;
+  double inv_a_L, inv_a_G, inv_s_L, inv_s_Gi;  // 1 / a_L, 1 / a_G, 1 / s_L, 1 / (s_G + s_i)
 };
 
 Segment segment(double DELTA) {
@@ -35,6 +37,10 @@ Segment segment(double DELTA) {
   g.s_G = DELTA;
   g.s_i = sin_d;
   g.cos_d = cos_d;
+  g.inv_a_L = 1 / g.a_L;
+  g.inv_a_G = 1 / g.a_G;
+  g.inv_s_L = 1 / g.s_L;
+  g.inv_s_Gi = 1 / (g.s_G + g.s_i);
   return g;
 }
 
@@ -63,6 +69,8 @@ const ScanTable& scan_table() {
 struct ZoneConstants {
   SlugKinematics s;
   double D = 0;
+  double inv_D = 0;                   // 1 / D, 1/m
+  double inv_AD = 0;                  // 1 / (pi/4 D), 1/m
   double rho_l = 0, rho_g = 0;
   double rho_mu_l = 0, rho_mu_g = 0;  // rho / mu, s/m^2
   double mu_l = 0, mu_g = 0;
@@ -80,6 +88,8 @@ ZoneConstants zone_constants(const Case& c, const SlugKinematics& s) {
   ZoneConstants z;
   z.s = s;
   z.D = k.D;
+  z.inv_D = 1 / k.D;
+  z.inv_AD = 1 / (kPi / 4 * k.D);
   z.rho_l = k.rho_l;
   z.rho_g = k.rho_g;
   z.rho_mu_l = k.rho_l / k.mu_l;
@@ -137,12 +147,12 @@ struct FilmSide {
 FilmSide film_side(const ZoneConstants& k, const Segment& g) {
   const SlugKinematics& s = k.s;
   FilmSide f;
-  f.H_LF = g.a_L / (kPi / 4);
+  f.H_LF = g.a_L * (4 / kPi);
   // u_F = v_TB - (v_TB - v_LS) H_LS / H_LF, u_GF = v_TB - (v_TB - v_GLS)(1 - H_LS) / (1 - H_LF)
-  // with H_LF = a_L / (pi/4): one division each, independent of H_LF's.
-  f.u_F = s.v_TB - k.film_flux / g.a_L;
-  f.u_GF = s.v_TB - k.gas_flux / (kPi / 4 - g.a_L);
-  const double D_F = 4 * g.a_L / g.s_L * k.D;
+  // with H_LF = a_L / (pi/4) and 1 - H_LF = a_G / (pi/4).
+  f.u_F = s.v_TB - k.film_flux * g.inv_a_L;
+  f.u_GF = s.v_TB - k.gas_flux * g.inv_a_G;
+  const double D_F = 4 * g.a_L * g.inv_s_L * k.D;
   f.tau_F = zone_shear(k.rho_l, k.rho_mu_l, k.mu_l, f.u_F, D_F);
   return f;
 }
@@ -159,33 +169,33 @@ FilmZone zone_at(const ZoneConstants& k, const Segment& g, const FilmSide& f) {
   FilmZone z;
   z.H_LF = f.H_LF;
   const double u_F = f.u_F, u_GF = f.u_GF, tau_F = f.tau_F.tau;
-  const double D_G = 4 * g.a_G / (g.s_G + g.s_i) * k.D;
+  const double D_G = 4 * g.a_G * g.inv_s_Gi * k.D;
   const Shear gas_wall = zone_shear(k.rho_g, k.rho_mu_g, k.mu_g, u_GF, D_G);
   const Shear interface = zone_shear(k.rho_g, k.rho_mu_g, k.mu_g, u_GF - u_F, D_G);
   const double tau_GF = gas_wall.tau, tau_i = interface.tau;
   // S / A in metres: s D / (a D^2) = s / (a D).
-  const double film = (tau_F * g.s_L - tau_i * g.s_i) / (g.a_L * k.D);
-  const double gas = (tau_GF * g.s_G + tau_i * g.s_i) / (g.a_G * k.D);
+  const double film = (tau_F * g.s_L - tau_i * g.s_i) * g.inv_a_L * k.inv_D;
+  const double gas = (tau_GF * g.s_G + tau_i * g.s_i) * g.inv_a_G * k.inv_D;
   z.residual = film - gas + k.weight;
-  z.terms = (std::abs(tau_F * g.s_L) + std::abs(tau_i * g.s_i)) / (g.a_L * k.D) +
-            (std::abs(tau_GF * g.s_G) + std::abs(tau_i * g.s_i)) / (g.a_G * k.D) + k.weight_abs;
-  z.friction = (tau_F * g.s_L + tau_GF * g.s_G) / (kPi / 4 * k.D);
+  z.terms = (std::abs(tau_F * g.s_L) + std::abs(tau_i * g.s_i)) * g.inv_a_L * k.inv_D +
+            (std::abs(tau_GF * g.s_G) + std::abs(tau_i * g.s_i)) * g.inv_a_G * k.inv_D + k.weight_abs;
+  z.friction = (tau_F * g.s_L + tau_GF * g.s_G) * k.inv_AD;
   z.film_balance = film + k.film_gravity;
   z.gas_balance = gas + k.gas_gravity;
 
-  const double inv_a_L = 1 / g.a_L, inv_a_G = 1 / g.a_G;
+  const double inv_a_L = g.inv_a_L, inv_a_G = g.inv_a_G;
   const double da_G = 0.5 * g.s_i * g.s_i;
   // H_LF' / H_LF = a_L' / a_L and H_LF' / (1 - H_LF) = a_L' / a_G.
   const double du_F = -(s.v_TB - u_F) * da_G * inv_a_L;
   const double du_GF = (s.v_TB - u_GF) * da_G * inv_a_G;
-  const double dlnD_F = -da_G * inv_a_L + 1 / g.s_L;
-  const double dlnD_G = da_G * inv_a_G - (1 + g.cos_d) / (g.s_G + g.s_i);
+  const double dlnD_F = -da_G * inv_a_L + g.inv_s_L;
+  const double dlnD_G = da_G * inv_a_G - (1 + g.cos_d) * g.inv_s_Gi;
   const double dtau_F = f.tau_F.by_u * du_F + f.tau_F.by_lnD * dlnD_F;
   const double dtau_GF = gas_wall.by_u * du_GF + gas_wall.by_lnD * dlnD_G;
   const double dtau_i = interface.by_u * (du_GF - du_F) + interface.by_lnD * dlnD_G;
   const double dN_F = dtau_F * g.s_L - tau_F - dtau_i * g.s_i - tau_i * g.cos_d;
   const double dN_G = dtau_GF * g.s_G + tau_GF + dtau_i * g.s_i + tau_i * g.cos_d;
-  z.slope = (dN_F / k.D + film * da_G) * inv_a_L - (dN_G / k.D - gas * da_G) * inv_a_G;
+  z.slope = (dN_F * k.inv_D + film * da_G) * inv_a_L - (dN_G * k.inv_D - gas * da_G) * inv_a_G;
   if (k.upward) {
     // (R a_L^2)' = R' a_L^2 + 2 R a_L a_L', a_L' = -sin^2 DELTA / 2.
     z.scaled = z.residual * g.a_L * g.a_L;
@@ -217,7 +227,7 @@ bool balance_negative(const ZoneConstants& k, const Segment& g, const FilmSide& 
         std::abs(f.u_F) < kBoundedVelocity)) {
     return false;
   }
-  const double film_wall = f.tau_F.tau * g.s_L / (g.a_L * k.D);
+  const double film_wall = f.tau_F.tau * g.s_L * g.inv_a_L * k.inv_D;
   return film_wall + k.weight < 0;
 }
 
@@ -229,8 +239,8 @@ constexpr int kFirstTested = 4;
 
 // The film's and the gas's velocities at the segment below kBoundedVelocity in size.
 bool velocities_bounded(const ZoneConstants& k, const Segment& g) {
-  const double u_F = k.s.v_TB - k.film_flux / g.a_L;
-  const double u_GF = k.s.v_TB - k.gas_flux / (kPi / 4 - g.a_L);
+  const double u_F = k.s.v_TB - k.film_flux * g.inv_a_L;
+  const double u_GF = k.s.v_TB - k.gas_flux * g.inv_a_G;
   return std::abs(u_F) < kBoundedVelocity && std::abs(u_GF) < kBoundedVelocity;
 }
 
