@@ -4,6 +4,7 @@
 #include <boost/math/tools/toms748_solve.hpp>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "hydraulics/shear.h"
 #include "model/flow_state.h"
@@ -127,6 +128,40 @@ const LayerTable& layer_table() {
 constexpr int kLevelRootBits = 40;
 constexpr std::uintmax_t kMaxLevelEvaluations = 60;
 
+// The points that the level's solve interpolates through: angles and residuals.
+struct Known {
+  double x[4], f[4];
+  int n = 0;
+  // Adds (x, f), in place of the point farthest from x once there are four.
+  void add(double x_new, double f_new) {
+    int slot = n;
+    if (n == 4) {
+      slot = 0;
+      for (int k = 1; k < 4; ++k) {
+        if (std::abs(x[k] - x_new) > std::abs(x[slot] - x_new)) slot = k;
+      }
+    } else {
+      ++n;
+    }
+    x[slot] = x_new;
+    f[slot] = f_new;
+  }
+  // The angle where the polynomial through the points, the angle as a function of the
+  // residual, gives 0 (Neville's scheme); NaN where two residuals are equal.
+  double inverse_at_zero() const {
+    double p[4];
+    for (int k = 0; k < n; ++k) p[k] = x[k];
+    for (int m = 1; m < n; ++m) {
+      for (int k = 0; k + m < n; ++k) {
+        const double span = f[k + m] - f[k];
+        if (span == 0) return std::numeric_limits<double>::quiet_NaN();
+        p[k] = (f[k + m] * p[k] - f[k] * p[k + 1]) / span;
+      }
+    }
+    return p[0];
+  }
+};
+
 }  // namespace
 
 Hydraulics stratified(const Case& c, const PointInput& p) {
@@ -208,13 +243,44 @@ Hydraulics wavy_stratified(const Case& c, const PointInput& p) {
       const double f_lo = entry(found), f_hi = entry(found + 1);
       if (f_lo == 0) return level(lo);
       if ((f_lo > 0) == (f_hi > 0)) return none;  // never: the entry above kept the thin end's sign
-      std::uintmax_t evaluations = kMaxLevelEvaluations;
       const auto f = [&](double DELTA) {
         const LayerGroups g = layer_groups(DELTA, n_L, n_G);
         return residual(g.L, g.B, g.E);
       };
+      // The residual is smooth across the table's few neighbouring angles (the laws are
+      // fixed): the angle as a cubic in the residual through the four table entries
+      // around the bracket puts the first step within about 1e-9 rad of the root, and each
+      // evaluation then takes the place of the farthest point. Each step is kept inside the
+      // bracket that the residuals' signs narrow; it stops when a step moves the angle by
+      // at most 2^-kLevelRootBits of it. About 2 evaluations per point (TOMS 748 on the
+      // bracket, used where the interpolation does not settle, takes about 5).
+      Known known;
+      for (int i = std::max(found - 1, 0); i <= std::min(found + 2, kScanIntervals); ++i) {
+        known.add(t.angle[i], entry(i));
+      }
+      const double width = std::ldexp(1.0, 1 - kLevelRootBits);
+      double a = lo, b = hi, f_a = f_lo, f_b = f_hi;
+      double x = known.inverse_at_zero();
+      for (int step = 0; step < 6; ++step) {
+        if (!(x > a && x < b)) break;
+        const double v = f(x);
+        if (v != v) return none;
+        if (v == 0) return level(x);
+        if ((v > 0) == (f_a > 0)) {
+          a = x;
+          f_a = v;
+        } else {
+          b = x;
+          f_b = v;
+        }
+        known.add(x, v);
+        const double next = known.inverse_at_zero();
+        if (std::abs(next - x) <= width * x && next > a && next < b) return level(next);
+        x = next;
+      }
+      std::uintmax_t evaluations = kMaxLevelEvaluations;
       const auto bracket = boost::math::tools::toms748_solve(
-          f, lo, hi, f_lo, f_hi, boost::math::tools::eps_tolerance<double>(kLevelRootBits), evaluations);
+          f, a, b, f_a, f_b, boost::math::tools::eps_tolerance<double>(kLevelRootBits), evaluations);
       return level(bracket.first + (bracket.second - bracket.first) / 2);
     }
   }
