@@ -62,20 +62,25 @@ Hydraulics layer_at(const Case& c, const PointInput& p, double DELTA, double int
 // law of exponent n_L and a gas law of exponent n_G.
 struct LayerGroups {
   double L = 0, B = 0, E = 0;
+  double A_L = 0;  // the liquid's area over D^2
 };
 LayerGroups layer_groups(double DELTA, double n_L, double n_G) {
   const double A = kPi / 4;
   const double cos_d = std::cos(DELTA), sin_d = std::sin(DELTA);
   const double A_G = 0.25 * (DELTA - cos_d * sin_d), A_L = A - A_G;
   const double S_L = kPi - DELTA, S_G = DELTA, S_i = sin_d;
-  const double u_L = A / A_L, u_G = A / A_G;
-  const double D_L = 4 * A_L / S_L, D_G = 4 * A_G / (S_G + S_i);
+  // Four divisions; the rest as products with these reciprocals.
+  const double inv_A_L = 1 / A_L, inv_A_G = 1 / A_G;
+  const double inv_S_L = 1 / S_L, inv_S_Gi = 1 / (S_G + S_i);
+  const double u_L = A * inv_A_L, u_G = A * inv_A_G;
+  const double D_L = 4 * A_L * inv_S_L, D_G = 4 * A_G * inv_S_Gi;
   const double gas = reynolds_power(u_G * D_G, n_G) * u_G * u_G;
-  const double interface = S_i * (1 / A_L + 1 / A_G);
+  const double interface = S_i * (inv_A_L + inv_A_G);
   LayerGroups g;
-  g.L = reynolds_power(u_L * D_L, n_L) * u_L * u_L * S_L / A_L;
-  g.B = gas * (S_G / A_G + interface);
+  g.L = reynolds_power(u_L * D_L, n_L) * u_L * u_L * S_L * inv_A_L;
+  g.B = gas * (S_G * inv_A_G + interface);
   g.E = gas * interface * std::sqrt((1 + cos_d) / 2);
+  g.A_L = A_L;
   return g;
 }
 
@@ -86,6 +91,7 @@ double law_exponent(FrictionLaw law) { return law == FrictionLaw::Turbulent ? kT
 struct LayerTable {
   double angle[kScanIntervals + 1];
   double L[2][kScanIntervals + 1], B[2][kScanIntervals + 1], E[2][kScanIntervals + 1];
+  double A_L[kScanIntervals + 1];  // the liquid's area over D^2
   // Per block, the bounds that give its least residual: the least L, the greatest B and E.
   double L_min[2][kScanBlocks], B_max[2][kScanBlocks], E_max[2][kScanBlocks];
 };
@@ -110,6 +116,7 @@ LayerTable build_layer_table() {
       t.L[law][i] = g.L;
       t.B[law][i] = g.B;
       t.E[law][i] = g.E;
+      t.A_L[i] = g.A_L;
     }
   }
   for (int law = 0; law < 2; ++law) {
@@ -247,23 +254,27 @@ Hydraulics wavy_stratified(const Case& c, const PointInput& p) {
         const LayerGroups g = layer_groups(DELTA, n_L, n_G);
         return residual(g.L, g.B, g.E);
       };
-      // The residual is smooth across the table's few neighbouring angles (the laws are
-      // fixed): the angle as a cubic in the residual through the four table entries
-      // around the bracket puts the first step within about 1e-9 rad of the root, and each
-      // evaluation then takes the place of the farthest point. Each step is kept inside the
-      // bracket that the residuals' signs narrow; it stops when a step moves the angle by
-      // at most 2^-kLevelRootBits of it. About 2 evaluations per point (TOMS 748 on the
-      // bracket, used where the interpolation does not settle, takes about 5).
+      // The residual times the liquid's area, R A_L / D^2 (the forces on the layer per
+      // unit length rather than per unit area: the liquid's wall term, which grows as
+      // A_L^-3 toward a thin layer, then only as A_L^-2), is smooth and nearly straight
+      // across the table's few neighbouring angles (the laws are fixed): the angle as a
+      // cubic in it through the four table entries around the bracket puts the first step
+      // near the root, and each evaluation then takes the place of the farthest point.
+      // Each step is kept inside the bracket that the residuals' signs narrow; it stops
+      // when a step moves the angle by at most 2^-kLevelRootBits of it. About 2
+      // evaluations per point (TOMS 748 on the bracket, used where the interpolation does
+      // not settle, takes about 5).
       Known known;
       for (int i = std::max(found - 1, 0); i <= std::min(found + 2, kScanIntervals); ++i) {
-        known.add(t.angle[i], entry(i));
+        known.add(t.angle[i], entry(i) * t.A_L[i]);
       }
       const double width = std::ldexp(1.0, 1 - kLevelRootBits);
       double a = lo, b = hi, f_a = f_lo, f_b = f_hi;
       double x = known.inverse_at_zero();
       for (int step = 0; step < 6; ++step) {
         if (!(x > a && x < b)) break;
-        const double v = f(x);
+        const LayerGroups g = layer_groups(x, n_L, n_G);
+        const double v = residual(g.L, g.B, g.E);
         if (v != v) return none;
         if (v == 0) return level(x);
         if ((v > 0) == (f_a > 0)) {
@@ -273,9 +284,9 @@ Hydraulics wavy_stratified(const Case& c, const PointInput& p) {
           b = x;
           f_b = v;
         }
-        known.add(x, v);
+        known.add(x, v * g.A_L);
         const double next = known.inverse_at_zero();
-        if (std::abs(next - x) <= width * x && next > a && next < b) return level(next);
+        if (std::abs(next - x) <= width * x) return level(next > a && next < b ? next : x);
         x = next;
       }
       std::uintmax_t evaluations = kMaxLevelEvaluations;
