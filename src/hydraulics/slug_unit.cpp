@@ -4,6 +4,7 @@
 #include <boost/math/tools/toms748_solve.hpp>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "hydraulics/shear.h"
 #include "model/flow_state.h"
@@ -19,6 +20,8 @@ constexpr int kRootBits = 40;
 // ... or until the balance holds to this share of its terms.
 constexpr double kBalanceTolerance = 1e-12;
 constexpr std::uintmax_t kMaxSolverEvaluations = 60;
+// ... or until Newton's step from the newest point is at most this share of the angle.
+const double kStepTolerance = std::ldexp(1.0, -kRootBits);
 
 // The segment at DELTA, per unit D (areas over D^2, perimeters over D), cos DELTA for the
 // balance's slope, and the reciprocals that the balance divides by (four divisions per
@@ -222,13 +225,24 @@ constexpr double kBoundedVelocity = 1e100;
 // computed >= 0 from the same tau_F), so a negative bound means the residual that zone_at
 // would compute is negative: the scan may pass the point without the gas side's two shears.
 // A thin film running back under a fast bubble (u_F -> -infinity) is where it holds.
-bool balance_negative(const ZoneConstants& k, const Segment& g, const FilmSide& f) {
+// The bound tau_F S_F / A_F + delta_rho g sin theta where it holds, else NaN.
+double balance_bound(const ZoneConstants& k, const Segment& g, const FilmSide& f) {
   if (!(f.u_GF >= 0 && f.u_GF - f.u_F >= 0 && f.u_GF < kBoundedVelocity &&
         std::abs(f.u_F) < kBoundedVelocity)) {
-    return false;
+    return std::numeric_limits<double>::quiet_NaN();
   }
   const double film_wall = f.tau_F.tau * g.s_L * g.inv_a_L * k.inv_D;
-  return film_wall + k.weight < 0;
+  return film_wall + k.weight;
+}
+
+bool balance_negative(const ZoneConstants& k, const Segment& g, const FilmSide& f) {
+  return balance_bound(k, g, f) < 0;
+}
+
+// The bound as the solve takes it (FilmZone::scaled: times a_L^2 upward).
+double scaled_bound(const ZoneConstants& k, const Segment& g, const FilmSide& f) {
+  const double bound = balance_bound(k, g, f);
+  return k.upward ? bound * g.a_L * g.a_L : bound;
 }
 
 // The scan index whose film is tested first (H_LF about 0.09): where the bound shows its
@@ -261,24 +275,28 @@ double newton_step(double x, const FilmZone& z) { return x - z.scaled / z.scaled
 
 // The root of the balance between the angles lo < hi, where the balances at the ends have
 // opposite signs (z_lo's not 0). The zone at hi is known where hi_known, else only the sign
-// of its balance (the scan passed it with balance_negative). The solve works on
+// of its balance and hi_bound, the bound there as scaled_bound gives it (the scan passed it
+// with balance_negative). The solve works on
 // FilmZone::scaled: R, or in an upward pipe R a_L^2. There the film's wall shear, which
 // goes as about a_L^-3 toward the thin end where the film runs back under gravity, is
 // what R is made of on the thin side of the root; times a_L^2 it is nearly straight across
-// the scan's bracket, and the first steps land near the root (about 3.5 evaluations in
-// place of 4.2 at 10 degrees upward). In a horizontal or downward pipe the root lies where
+// the scan's bracket, and the first steps land near the root (about 3.6 evaluations in
+// place of 4.2 at 10 degrees upward, 3.3 in place of 3.9 at 45). In a horizontal or
+// downward pipe the root lies where
 // the film's shear and its friction law change over, and R is steadier than R a_L^2.
 // Each step takes the angle as a cubic function of the solved function through the two
 // newest points evaluated, with their values and slopes (inverse_hermite; at first the
-// bracket's two ends, or Newton's step from lo where hi is not evaluated), where that falls
+// bracket's two ends, or a step from lo alone where hi is not evaluated), where that falls
 // inside the bracket, else through the bracket's ends; after a step that did not cut the
 // balance to a quarter, Newton's step from the newest point (the bracket's middle where
 // that leaves it). Each evaluation replaces the end of its sign, so that the bracket narrows
-// at every step. It stops when the bracket is 2^-kRootBits of the angle wide or the balance
-// holds to kBalanceTolerance of its terms. The zone returned is the evaluated one nearest
-// to balance (the ends included).
+// at every step. It stops when the bracket is 2^-kRootBits of the angle wide, when the
+// balance holds to kBalanceTolerance of its terms, or when Newton's step from the newest
+// point is at most kStepTolerance of the angle (that zone is returned: the root lies as
+// near it). Otherwise the zone returned is the evaluated one nearest to balance (the ends
+// included).
 FilmZone solve_bracket(const ZoneConstants& k, double lo, double hi, FilmZone z_lo,
-                       FilmZone z_hi, bool hi_known) {
+                       FilmZone z_hi, bool hi_known, double hi_bound) {
   boost::math::tools::eps_tolerance<double> narrow(kRootBits);
   const bool rising = z_lo.residual < 0;  // R(lo) < 0 < R(hi); else R(lo) > 0 > R(hi)
   FilmZone best = hi_known && std::abs(z_hi.residual) < std::abs(z_lo.residual) ? z_hi : z_lo;
@@ -301,8 +319,13 @@ FilmZone solve_bracket(const ZoneConstants& k, double lo, double hi, FilmZone z_
     } else {
       // Newton's step from the newest point, where it stays inside the bracket, else the
       // bracket's middle: after a step that did not cut the balance to a quarter, or from
-      // lo where hi was not evaluated.
-      const double newton = newton_step(x_new, z_new);
+      // lo where hi was not evaluated. Upward, that first step is the secant through lo
+      // and the bound at hi (which is at least R a_L^2 there): the film's wall shear that
+      // the bound holds is most of R on the thin side.
+      double newton = newton_step(x_new, z_new);
+      if (!two && k.upward && hi_bound < 0) {
+        newton = lo + (hi - lo) * z_lo.scaled / (z_lo.scaled - hi_bound);
+      }
       if (newton > lo && newton < hi) x = newton;
     }
     const FilmZone z = zone_at(k, segment(x));
@@ -314,6 +337,11 @@ FilmZone solve_bracket(const ZoneConstants& k, double lo, double hi, FilmZone z_
     if (std::abs(z.residual) < std::abs(best.residual)) best = z;
     if (z.residual == 0 || std::abs(best.residual) <= kBalanceTolerance * best.terms) break;
     if (z.residual != z.residual) break;
+    // Newton's step from here below 2^-kRootBits of the angle: the root is as near.
+    if (std::abs(z.scaled) <= kStepTolerance * x * std::abs(z.scaled_slope)) {
+      best = z;
+      break;
+    }
     bisect = !bisect && !(std::abs(z.residual) < 0.25 * last);
     last = std::abs(z.residual);
     if ((z.residual < 0) == rising) {
@@ -379,9 +407,13 @@ Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) 
   // the two laws meeting at their switch) over a larger S_F / A_F, so that the bound
   // tau_F S_F / A_F + delta_rho g sin theta is lower. Such films are passed unseen.
   int first = 0;
+  double prev_bound = 0;  // the bound at the previous angle, where it was passed
   if (k.film_flux > 0 && k.gas_flux >= 0 && velocities_bounded(k, t.seg[0])) {
     const FilmSide side = film_side(k, t.seg[kFirstTested]);
-    if (side.u_F < 0 && balance_negative(k, t.seg[kFirstTested], side)) first = kFirstTested + 1;
+    if (side.u_F < 0 && balance_negative(k, t.seg[kFirstTested], side)) {
+      first = kFirstTested + 1;
+      prev_bound = scaled_bound(k, t.seg[kFirstTested], side);
+    }
   }
   FilmZone prev;
   bool prev_known = false;  // prev holds the zone at the previous angle
@@ -389,6 +421,7 @@ Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) 
     const FilmSide side = film_side(k, t.seg[i]);
     if ((!prev_known || prev.residual < 0) && balance_negative(k, t.seg[i], side)) {
       prev_known = false;
+      prev_bound = scaled_bound(k, t.seg[i], side);
       continue;
     }
     const FilmZone next = zone_at(k, t.seg[i], side);
@@ -406,7 +439,7 @@ Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) 
         prev_known = true;
         continue;
       }
-      zone = next.residual == 0 ? next : solve_bracket(k, t.angle[i], t.angle[i - 1], next, next, false);
+      zone = next.residual == 0 ? next : solve_bracket(k, t.angle[i], t.angle[i - 1], next, next, false, prev_bound);
       return Status::Ok;
     }
     if (prev.residual == 0) {
@@ -415,7 +448,7 @@ Status film_zone_holdup(const Case& c, const SlugKinematics& s, FilmZone& zone) 
     }
     if ((next.residual > 0) != (prev.residual > 0) || next.residual == 0) {
       // The angle falls from t.angle[i - 1] to t.angle[i]: the bracket is [angle[i], angle[i - 1]].
-      zone = solve_bracket(k, t.angle[i], t.angle[i - 1], next, prev, true);
+      zone = solve_bracket(k, t.angle[i], t.angle[i - 1], next, prev, true, 0);
       return Status::Ok;
     }
     prev = next;

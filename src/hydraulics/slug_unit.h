@@ -94,14 +94,15 @@ Hydraulics slug_unit(const Case& c, const PointInput& p);
 // sign over the whole range (or is not a number), there is no film zone in balance and no
 // holdup is given.
 // The solve works on the bracket of the sign change with the balance's values and slopes
-// (FilmZone::slope, from the shears' derivatives): inverse Hermite interpolation through
-// the newest points, Newton's step where that stalls, a bisection where a step would leave
-// the bracket, about 4 evaluations per point. It
-// stops when the balance holds to 1e-12 of the sum of its terms' magnitudes
-// (FilmZone::terms) or when the bracket is 2^-40 of the angle wide: the gradient takes
-// H_LF through beta and the film zone's friction, and a balance to 1e-12 puts H_LF within
-// about 1e-10 of the exact root, far below the closures' own uncertainty (tens of per cent).
-// The zone returned is the evaluated one nearest to balance.
+// (FilmZone::scaled and scaled_slope, from the shears' derivatives): inverse Hermite
+// interpolation through the newest points, Newton's step where that stalls, a bisection
+// where a step would leave the bracket, 3.5 to 4.5 evaluations per point. It stops when
+// the balance holds to 1e-12 of the sum of its terms' magnitudes (FilmZone::terms), when
+// Newton's step from the newest point is at most 2^-40 of the angle, or when the bracket
+// is 2^-40 of the angle wide: the gradient takes H_LF through beta and the film zone's
+// friction, and either puts H_LF within about 1e-10 of the exact root, far below the
+// closures' own uncertainty (tens of per cent). The zone returned is the last evaluated
+// where Newton's step stops it, else the evaluated one nearest to balance.
 // 16 steps of 0.195 rad: from the thin end, a film holdup of 0.05 is reached in 3 steps and
 // 0.25 in 6; two roots closer than one step are missed as a pair.
 inline constexpr int kFilmScanIntervals = 16;
