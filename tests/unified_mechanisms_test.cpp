@@ -311,9 +311,7 @@ TEST(UnifiedAnnularFilm, HoldupRoundTrip) {
       if (f.roots != 1) continue;
       ++single;
       expect_relative(f.H, H, 1e-10, "H of the sweep");
-      int roots = 0;
-      expect_relative(film_holdup_newton(X2_for(H, Y), Y, roots), H, 1e-10, "H by Newton");
-      EXPECT_EQ(roots, 1);
+      expect_relative(film_holdup_newton(X2_for(H, Y), Y), H, 1e-10, "H by Newton");
     }
   }
   EXPECT_GT(single, 2000);
@@ -340,19 +338,18 @@ TEST(UnifiedAnnularFilm, HoldupIsARisingRootOnAGrid) {
 }
 
 // The hydraulics' solve by Newton's steps finds the classification's root (TOMS 748) on a
-// dense grid of X^2 and Y, one root or three, and near the turning points of the right
-// side where the two solves' brackets are the narrowest: the same count of roots and the
-// same holdup to 1e-12 of it (the classification's own tolerance is 2^-44).
+// dense grid of X^2 and Y where the right side has one root or three: the same holdup to
+// 1e-12 of it (the classification's own tolerance is 2^-44).
 TEST(UnifiedAnnularFilm, NewtonSolveFindsTheSameRoot) {
   int three = 0;
   for (int i = 0; i <= 200; ++i) {
     const double X2 = 1e-9 * std::pow(1e12, i / 200.0);
     for (int j = -40; j <= 40; ++j) {
       const double Y = j == 0 ? 0 : (j > 0 ? 1 : -1) * std::pow(10.0, std::abs(j) / 8.0);
-      int roots = 0, newton_roots = 0;
+      int roots = 0;
       const double H = film_holdup(X2, Y, roots);
-      const double H_newton = film_holdup_newton(X2, Y, newton_roots);
-      ASSERT_EQ(newton_roots, roots) << X2 << " " << Y;
+      const double H_newton = film_holdup_newton(X2, Y);
+      ASSERT_EQ(roots > 0, !std::isnan(H_newton)) << X2 << " " << Y;
       EXPECT_NEAR(H_newton, H, 1e-12 * H) << X2 << " " << Y;
       three += roots == 3;
     }
@@ -399,9 +396,7 @@ TEST(UnifiedAnnularFilm, SmallestOfSeveralRootsIsTaken) {
     const AnnularFilm f = film_state(X2, r.Y);
     EXPECT_EQ(f.roots, r.roots) << r.why;
     expect_relative(f.H, roots[0], 1e-9, r.why);
-    int newton_roots = 0;
-    expect_relative(film_holdup_newton(X2, r.Y, newton_roots), roots[0], 1e-9, r.why);
-    EXPECT_EQ(newton_roots, r.roots) << r.why;
+    expect_relative(film_holdup_newton(X2, r.Y), roots[0], 1e-9, r.why);
     if (r.roots == 3) {
       EXPECT_LT(f.H, H1) << r.why;
     }
@@ -444,9 +439,7 @@ TEST(UnifiedAnnularFilm, NoFilmWithoutFiniteGroups) {
     const AnnularFilm f = film_state(X2, Y);
     EXPECT_EQ(f.roots, 0);
     EXPECT_TRUE(std::isfinite(f.H) && std::isfinite(f.instability_threshold));
-    int roots = -1;
-    film_holdup_newton(X2, Y, roots);
-    EXPECT_EQ(roots, 0);
+    EXPECT_TRUE(std::isnan(film_holdup_newton(X2, Y)));
   }
 }
 

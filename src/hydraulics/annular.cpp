@@ -8,7 +8,8 @@
 namespace regmap::hydraulics {
 
 double core_friction(double gas_gradient, double H) {
-  return gas_gradient * (1 + unified::kWallisFactor * H) / std::pow(1 - H, 2.5);
+  const double one_minus = 1 - H;
+  return gas_gradient * (1 + unified::kWallisFactor * H) / (one_minus * one_minus * std::sqrt(one_minus));
 }
 
 Hydraulics annular(const Case& c, const PointInput& p) {
@@ -20,10 +21,8 @@ Hydraulics annular(const Case& c, const PointInput& p) {
   double H = p.film_H;
   if (std::isnan(H)) {
     const double liquid_gradient = unified::superficial_gradient(k.rho_l, k.mu_l, p.jl, k.D);
-    int roots = 0;
     H = unified::film_holdup_newton(liquid_gradient / gas_gradient,
-                                    k.delta_rho * k.g * k.sin_theta / gas_gradient, roots);
-    if (roots == 0) H = kNaN;
+                                    k.delta_rho * k.g * k.sin_theta / gas_gradient);
   }
   const double dpdx = core_friction(gas_gradient, H) + k.rho_g * k.g * k.sin_theta;
   // The friction part is the rest of the gradient beside rho_s g sin theta.

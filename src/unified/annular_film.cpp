@@ -168,7 +168,8 @@ PsiMinimum psi_minimum() {
 }
 
 // The smallest root of the film equation, each stretch solved by TOMS 748 (Newton false)
-// or by Newton's steps with the slopes (Newton true).
+// or by Newton's steps with the slopes (Newton true). With Newton, roots is not counted
+// where the root lies on the first stretch (H2 is not needed): it is left at 1 there.
 template <bool Newton>
 double smallest_film_root(double X2, double Y, int& roots) {
   roots = 0;
@@ -189,31 +190,37 @@ double smallest_film_root(double X2, double Y, int& roots) {
   // T rises on (0, H1], falls on [H1, H2], rises on [H2, 1): psi = -3 X^2 at H1 in
   // (0, H_m) and at H2 in (H_m, H_up), psi being monotonic on each.
   const auto P = [level](double H) { return psi(H) - level; };
-  double H1 = 0, H2 = 0;
   if constexpr (Newton) {
     // psi ~ -H^2 for a thin film: H1 ~ (3 X^2)^1/2. H2 lies below psi's zero (about 0.064).
     const auto PD = [level](double H) {
       const ValueSlope v = psi_slope(H);
       return ValueSlope{v.value - level, v.slope};
     };
-    H1 = newton_solve(PD, 0.0, m.H_m, P(0.0), P(m.H_m), std::sqrt(-level));
-    H2 = newton_solve(PD, m.H_m, m.H_up, P(m.H_m), P(m.H_up), 0.06);
+    const double H1 = newton_solve(PD, 0.0, m.H_m, P(0.0), P(m.H_m), std::sqrt(-level));
+    const double G1 = G(H1);
+    // The smallest root: on the first rising stretch when T reaches Y there, else on the
+    // last one (T(H2) <= T(H1) < Y).
+    if (G1 >= 0) {
+      roots = 1;
+      return newton_solve(GD, 0.0, H1, G(0.0), G1, std::fmin(std::sqrt(X2), H1 / 2));
+    }
+    const double H2 = newton_solve(PD, m.H_m, m.H_up, P(m.H_m), P(m.H_up), 0.06);
+    const double G2 = G(H2);
+    roots = 1;
+    const double guess = std::fmin(std::fmax(std::sqrt(X2), 2 * H2), 0.5);
+    return newton_solve(GD, H2, 1.0, G2, G(1.0), guess);
   } else {
-    H1 = solve(P, 0.0, m.H_m, P(0.0), P(m.H_m));
-    H2 = solve(P, m.H_m, m.H_up, P(m.H_m), P(m.H_up));
+    const double H1 = solve(P, 0.0, m.H_m, P(0.0), P(m.H_m));
+    const double H2 = solve(P, m.H_m, m.H_up, P(m.H_m), P(m.H_up));
+    const double G1 = G(H1);
+    const double G2 = G(H2);
+    roots = 1 + (G1 >= 0 && G2 <= 0 ? 1 : 0) + (G1 > 0 && G2 < 0 ? 1 : 0);
+    // The smallest root: on the first rising stretch when T reaches Y there, else on the
+    // last one (T(H2) <= T(H1) < Y).
+    if (G1 >= 0) return solve(G, 0.0, H1, G(0.0), G1);
+    const double guess = std::fmin(std::fmax(std::sqrt(X2), 2 * H2), 0.5);
+    return solve_from_guess(G, H2, 1.0, G2, G(1.0), guess);
   }
-  const double G1 = G(H1);
-  const double G2 = G(H2);
-  roots = 1 + (G1 >= 0 && G2 <= 0 ? 1 : 0) + (G1 > 0 && G2 < 0 ? 1 : 0);
-  // The smallest root: on the first rising stretch when T reaches Y there, else on the
-  // last one (T(H2) <= T(H1) < Y).
-  if (G1 >= 0) {
-    if constexpr (Newton) return newton_solve(GD, 0.0, H1, G(0.0), G1, std::fmin(std::sqrt(X2), H1 / 2));
-    return solve(G, 0.0, H1, G(0.0), G1);
-  }
-  const double guess = std::fmin(std::fmax(std::sqrt(X2), 2 * H2), 0.5);
-  if constexpr (Newton) return newton_solve(GD, H2, 1.0, G2, G(1.0), guess);
-  return solve_from_guess(G, H2, 1.0, G2, G(1.0), guess);
 }
 
 }  // namespace
@@ -224,8 +231,10 @@ double film_equation_right_side(double H, double X2) {
 
 double film_holdup(double X2, double Y, int& roots) { return smallest_film_root<false>(X2, Y, roots); }
 
-double film_holdup_newton(double X2, double Y, int& roots) {
-  return smallest_film_root<true>(X2, Y, roots);
+double film_holdup_newton(double X2, double Y) {
+  int roots = 0;
+  const double H = smallest_film_root<true>(X2, Y, roots);
+  return roots == 0 ? std::numeric_limits<double>::quiet_NaN() : H;
 }
 
 AnnularFilm film_state(double X2, double Y) {

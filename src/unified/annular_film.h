@@ -60,7 +60,10 @@ double film_holdup(double X2, double Y, int& roots);
 // within about 1e-13 of it, in about a third of the time. The annular closure of the 1976
 // model's hydraulics solves the film with it (that classification never solves the film);
 // the unified model's classification keeps film_holdup, whose numbers its stored runs hold.
-double film_holdup_newton(double X2, double Y, int& roots);
+// The roots are not counted (the second turning point of the right side is not solved
+// where the root lies before the first). NaN where film_holdup finds no root (X2 or Y not
+// a finite number, or X2 not above 0).
+double film_holdup_newton(double X2, double Y);
 
 // The film for given X^2 and Y (the gradients left at 0): the holdup and the two criteria
 // (Barnea 1986):
