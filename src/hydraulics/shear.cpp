@@ -6,7 +6,7 @@ namespace regmap::hydraulics {
 
 double wall_shear(double rho, double mu, double u, double Dh) {
   if (u == 0) return 0;
-  const double f = unified::fanning(rho * std::abs(u) * Dh / mu);
+  const double f = law_fanning(rho * std::abs(u) * Dh / mu);
   return f * rho * u * std::abs(u) / 2;
 }
 
@@ -20,7 +20,7 @@ Mixture no_slip_mixture(const Case& c, double jg, double jl) {
 }
 
 double mixture_friction(const Case& c, double rho, double mu, double v_m) {
-  const double f = unified::fanning(rho * v_m * c.k.D / mu);
+  const double f = law_fanning(rho * v_m * c.k.D / mu);
   return 2 * f * rho * v_m * v_m / c.k.D;
 }
 

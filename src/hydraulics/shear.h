@@ -21,6 +21,13 @@ inline double reynolds_power(double reynolds, double n) {
   return n == kLaminarN ? 1 / reynolds : std::exp(-n * std::log(reynolds));
 }
 
+// The Fanning factor of the two laws at Re, switching as unified::fanning does, with
+// reynolds_power.
+inline double law_fanning(double reynolds) {
+  return reynolds > kSwitchReynolds ? kTurbulentC * reynolds_power(reynolds, kTurbulentN)
+                                    : kLaminarC * reynolds_power(reynolds, kLaminarN);
+}
+
 // The signed shear stress of a phase of density rho and viscosity mu moving at u (m/s)
 // over a wall of hydraulic diameter Dh (m): tau = f rho u |u| / 2, f = fanning(rho |u| Dh / mu).
 // Signed, since a film may flow backward; 0 for u = 0. Pa.
