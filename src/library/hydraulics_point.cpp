@@ -63,9 +63,13 @@ HydraulicsPart public_part(const hydraulics::Hydraulics& h) noexcept {
 }
 
 Classification HydraulicsOnThread::classify(double jg, double jl) const noexcept {
-  const PointHydraulics r = evaluate(jg, jl);
-  Classification c = r.classification;
-  c.hydraulics = public_part(r.hydraulics);
+  // As evaluate, without copying the classification into a PointHydraulics and out again.
+  Classification c = classification_.classify(jg, jl);
+  hydraulics::Hydraulics h;
+  if (c.status == ClassificationStatus::Ok) {
+    h = hydraulics::evaluate(case_, hydraulics_input(c, jg, jl), closures_);
+  }
+  c.hydraulics = public_part(h);
   return c;
 }
 
