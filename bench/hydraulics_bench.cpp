@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -119,3 +120,42 @@ BENCHMARK(BM_ClassifierBatch)
     ->MinTime(1);
 
 }  // namespace
+
+// The ratio itself, which a machine whose speed drifts over a run upsets less: each
+// iteration times one pass of the batch call over the grid without the hydraulics and one
+// with them, one straight after the other, and the counter "ratio" is the median of the
+// iterations' ratios (the target: at most 1.5). Arguments: model, inclination, then 1
+// refined or 2 sheet.
+void BM_HydraulicsRatio(benchmark::State& state) {
+  const Axes axes;
+  const regmap::Hydraulics option = state.range(2) == 1 ? regmap::Hydraulics::Refined : regmap::Hydraulics::Sheet;
+  const regmap::Classifier off(fluids_of(state), model_of(state), regmap::Hydraulics::Off);
+  const regmap::Classifier on(fluids_of(state), model_of(state), option);
+  std::vector<double> jl(kN);
+  std::vector<regmap::Classification> out(kN);
+  double sum = 0;
+  const auto pass = [&](const regmap::Classifier& classifier) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int j = 0; j < kN; ++j) {
+      std::fill(jl.begin(), jl.end(), axes.l[j]);
+      classifier.classify(axes.g, jl, out, 1);
+      sum += out[static_cast<std::size_t>(j)].hydraulics.dpdx;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const double t_off = pass(off);
+    const double t_on = pass(on);
+    ratios.push_back(t_on / t_off);
+    benchmark::DoNotOptimize(sum);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["ratio"] = ratios[ratios.size() / 2];
+  state.SetLabel(std::string(model_of(state) == regmap::Model::Barnea1987 ? "barnea1987 " : "td1976 ") +
+                 regmap::hydraulics_name(option));
+}
+BENCHMARK(BM_HydraulicsRatio)
+    ->ArgsProduct({{0, 1}, {0, -10, 10}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(11);

@@ -76,7 +76,9 @@ double wavy_interface_ratio(const Case& c, double jg, double hl_over_d);
 // 1976 classification's scan), with their least and greatest values in blocks of 16
 // entries; the scan runs from the thinnest layer toward the thickest, passing over every
 // block whose bounds share a sign, and the first sign change (the thinnest root on the
-// table) is solved by TOMS 748 with the same functions evaluated at the angle. Status::NoLevel
+// table) is solved with the same functions evaluated at the angle: the angle interpolated
+// in R A~_L through the table's entries around the bracket and each evaluation (TOMS 748
+// where that does not settle), to 2^-40 of the angle. Status::NoLevel
 // where the classification gave no level or no level balances.
 Hydraulics wavy_stratified(const Case& c, const PointInput& p);
 
