@@ -15,14 +15,15 @@ double core_friction(double gas_gradient, double H) {
 Hydraulics annular(const Case& c, const PointInput& p) {
   const auto& k = c.k;
   // The film holdup as the unified model's classification solved it, or, where the
-  // classification did not (the 1976 model), from the film equation with the same
-  // superficial gradients, X^2 and Y (unified/annular_film.h), by Newton's steps.
-  const double gas_gradient = unified::superficial_gradient(k.rho_g, k.mu_g, p.jg, k.D);
-  double H = p.film_H;
+  // classification did not (the 1976 model), from the film equation's groups
+  // (unified/annular_film.h) by Newton's steps.
+  double H = p.film_H, gas_gradient = 0;
   if (std::isnan(H)) {
-    const double liquid_gradient = unified::superficial_gradient(k.rho_l, k.mu_l, p.jl, k.D);
-    H = unified::film_holdup_newton(liquid_gradient / gas_gradient,
-                                    k.delta_rho * k.g * k.sin_theta / gas_gradient);
+    const unified::FilmGroups g = unified::film_groups(k, p.jg, p.jl);
+    H = unified::film_holdup_newton(g.X2, g.Y);
+    gas_gradient = g.gas_gradient;
+  } else {
+    gas_gradient = unified::superficial_gradient(k.rho_g, k.mu_g, p.jg, k.D);
   }
   const double dpdx = core_friction(gas_gradient, H) + k.rho_g * k.g * k.sin_theta;
   // The friction part is the rest of the gradient beside rho_s g sin theta.

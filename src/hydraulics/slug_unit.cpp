@@ -119,9 +119,7 @@ struct Shear {
   double by_lnD = 0;  // dtau / d(ln Dh), Pa
 };
 
-// wall_shear (shear.h) as the film zone's solve evaluates it many times per point: Re as
-// (rho / mu) |u| Dh, the turbulent Re^-0.2 as exp(-0.2 ln Re), about a third cheaper than
-// pow and within a few units in the last place of it; the laminar 16 Re^-1 as 16 / Re.
+// wall_shear (shear.h) with the derivative's parts, Re as (rho / mu) |u| Dh.
 Shear zone_shear(double rho, double rho_mu, double mu, double u, double Dh) {
   Shear s;
   if (u == 0) {
@@ -130,10 +128,8 @@ Shear zone_shear(double rho, double rho_mu, double mu, double u, double Dh) {
   }
   const double speed = std::abs(u);
   const double reynolds = rho_mu * speed * Dh;
-  const bool turbulent = reynolds > kSwitchReynolds;
-  const double f = turbulent ? kTurbulentC * std::exp(-kTurbulentN * std::log(reynolds))
-                             : kLaminarC / reynolds;
-  const double n = turbulent ? kTurbulentN : kLaminarN;
+  const double f = law_fanning(reynolds);
+  const double n = reynolds > kSwitchReynolds ? kTurbulentN : kLaminarN;
   s.tau = f * rho * u * speed / 2;
   s.by_u = (2 - n) * f * rho * speed / 2;
   s.by_lnD = -n * s.tau;
@@ -147,14 +143,17 @@ struct FilmSide {
   Shear tau_F;
 };
 
+// The film's and the gas's velocities from the mass balances relative to the bubble:
+// u_F = v_TB - (v_TB - v_LS) H_LS / H_LF, u_GF = v_TB - (v_TB - v_GLS)(1 - H_LS) / (1 - H_LF)
+// with H_LF = a_L / (pi/4) and 1 - H_LF = a_G / (pi/4).
+double film_velocity(const ZoneConstants& k, const Segment& g) { return k.s.v_TB - k.film_flux * g.inv_a_L; }
+double gas_velocity(const ZoneConstants& k, const Segment& g) { return k.s.v_TB - k.gas_flux * g.inv_a_G; }
+
 FilmSide film_side(const ZoneConstants& k, const Segment& g) {
-  const SlugKinematics& s = k.s;
   FilmSide f;
   f.H_LF = g.a_L * (4 / kPi);
-  // u_F = v_TB - (v_TB - v_LS) H_LS / H_LF, u_GF = v_TB - (v_TB - v_GLS)(1 - H_LS) / (1 - H_LF)
-  // with H_LF = a_L / (pi/4) and 1 - H_LF = a_G / (pi/4).
-  f.u_F = s.v_TB - k.film_flux * g.inv_a_L;
-  f.u_GF = s.v_TB - k.gas_flux * g.inv_a_G;
+  f.u_F = film_velocity(k, g);
+  f.u_GF = gas_velocity(k, g);
   const double D_F = 4 * g.a_L * g.inv_s_L * k.D;
   f.tau_F = zone_shear(k.rho_l, k.rho_mu_l, k.mu_l, f.u_F, D_F);
   return f;
@@ -253,9 +252,7 @@ constexpr int kFirstTested = 4;
 
 // The film's and the gas's velocities at the segment below kBoundedVelocity in size.
 bool velocities_bounded(const ZoneConstants& k, const Segment& g) {
-  const double u_F = k.s.v_TB - k.film_flux * g.inv_a_L;
-  const double u_GF = k.s.v_TB - k.gas_flux * g.inv_a_G;
-  return std::abs(u_F) < kBoundedVelocity && std::abs(u_GF) < kBoundedVelocity;
+  return std::abs(film_velocity(k, g)) < kBoundedVelocity && std::abs(gas_velocity(k, g)) < kBoundedVelocity;
 }
 
 // x(v) through two evaluated points (a, v_a, v'_a) and (b, v_b, v'_b) of the solved function

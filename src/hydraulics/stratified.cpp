@@ -116,7 +116,7 @@ LayerTable build_layer_table() {
       t.L[law][i] = g.L;
       t.B[law][i] = g.B;
       t.E[law][i] = g.E;
-      t.A_L[i] = g.A_L;
+      t.A_L[i] = g.A_L;  // the same for both laws
     }
   }
   for (int law = 0; law < 2; ++law) {
@@ -217,11 +217,11 @@ Hydraulics wavy_stratified(const Case& c, const PointInput& p) {
   const auto residual = [&](double l, double b, double e) { return P_L * l - P_G * b - cP_G * e + W; };
   const LayerTable& t = layer_table();
   const auto entry = [&](int i) { return residual(t.L[liquid][i], t.B[gas][i], t.E[gas][i]); };
-  // From the thinnest layer toward the thickest: the first entry whose sign differs from
-  // the thinner entry before it closes the bracket [angle[i], angle[i + 1]].
   const auto level = [&](double DELTA) {
     return layer_at(c, p, DELTA, wavy_interface_ratio(c, p.jg, (1 + std::cos(DELTA)) / 2));
   };
+  // From the thinnest layer toward the thickest: the first entry whose sign differs from
+  // the thinner entry before it closes the bracket [angle[i], angle[i + 1]].
   const double thinnest = entry(kScanIntervals);
   if (thinnest != thinnest) return none;
   if (thinnest == 0) return level(t.angle[kScanIntervals]);
@@ -245,57 +245,55 @@ Hydraulics wavy_stratified(const Case& c, const PointInput& p) {
         break;
       }
     }
-    if (found >= 0) {
-      const double lo = t.angle[found], hi = t.angle[found + 1];
-      const double f_lo = entry(found), f_hi = entry(found + 1);
-      if (f_lo == 0) return level(lo);
-      if ((f_lo > 0) == (f_hi > 0)) return none;  // never: the entry above kept the thin end's sign
-      const auto f = [&](double DELTA) {
-        const LayerGroups g = layer_groups(DELTA, n_L, n_G);
-        return residual(g.L, g.B, g.E);
-      };
-      // The residual times the liquid's area, R A_L / D^2 (the forces on the layer per
-      // unit length rather than per unit area: the liquid's wall term, which grows as
-      // A_L^-3 toward a thin layer, then only as A_L^-2), is smooth and nearly straight
-      // across the table's few neighbouring angles (the laws are fixed): the angle as a
-      // cubic in it through the four table entries around the bracket puts the first step
-      // near the root, and each evaluation then takes the place of the farthest point.
-      // Each step is kept inside the bracket that the residuals' signs narrow; it stops
-      // when a step moves the angle by at most 2^-kLevelRootBits of it. About 2
-      // evaluations per point (TOMS 748 on the bracket, used where the interpolation does
-      // not settle, takes about 5).
-      Known known;
-      for (int i = std::max(found - 1, 0); i <= std::min(found + 2, kScanIntervals); ++i) {
-        known.add(t.angle[i], entry(i) * t.A_L[i]);
-      }
-      const double width = std::ldexp(1.0, 1 - kLevelRootBits);
-      double a = lo, b = hi, f_a = f_lo, f_b = f_hi;
-      double x = known.inverse_at_zero();
-      for (int step = 0; step < 6; ++step) {
-        if (!(x > a && x < b)) break;
-        const LayerGroups g = layer_groups(x, n_L, n_G);
-        const double v = residual(g.L, g.B, g.E);
-        if (v != v) return none;
-        if (v == 0) return level(x);
-        if ((v > 0) == (f_a > 0)) {
-          a = x;
-          f_a = v;
-        } else {
-          b = x;
-          f_b = v;
-        }
-        known.add(x, v * g.A_L);
-        const double next = known.inverse_at_zero();
-        if (std::abs(next - x) <= width * x) return level(next > a && next < b ? next : x);
-        x = next;
-      }
-      std::uintmax_t evaluations = kMaxLevelEvaluations;
-      const auto bracket = boost::math::tools::toms748_solve(
-          f, a, b, f_a, f_b, boost::math::tools::eps_tolerance<double>(kLevelRootBits), evaluations);
-      return level(bracket.first + (bracket.second - bracket.first) / 2);
-    }
   }
-  return none;
+  if (found < 0) return none;
+
+  const double lo = t.angle[found], hi = t.angle[found + 1];
+  const double f_lo = entry(found), f_hi = entry(found + 1);
+  if (f_lo == 0) return level(lo);
+  if ((f_lo > 0) == (f_hi > 0)) return none;  // never: the entry above kept the thin end's sign
+  // The residual times the liquid's area, R A_L / D^2 (the forces on the layer per unit
+  // length rather than per unit area: the liquid's wall term, which grows as A_L^-3 toward a
+  // thin layer, then only as A_L^-2), is smooth and nearly straight across the table's few
+  // neighbouring angles (the laws are fixed): the angle as a cubic in it through the four
+  // table entries around the bracket puts the first step near the root, and each evaluation
+  // then takes the place of the farthest point. Each step is kept inside the bracket that
+  // the residuals' signs narrow; it stops when a step moves the angle by at most
+  // 2^-kLevelRootBits of it. About 2 evaluations per point (TOMS 748 on the bracket, used
+  // where the interpolation does not settle, takes about 5).
+  Known known;
+  for (int i = std::max(found - 1, 0); i <= std::min(found + 2, kScanIntervals); ++i) {
+    known.add(t.angle[i], entry(i) * t.A_L[i]);
+  }
+  const double width = std::ldexp(1.0, 1 - kLevelRootBits);
+  double a = lo, b = hi, f_a = f_lo, f_b = f_hi;
+  double x = known.inverse_at_zero();
+  for (int step = 0; step < 6; ++step) {
+    if (!(x > a && x < b)) break;
+    const LayerGroups g = layer_groups(x, n_L, n_G);
+    const double v = residual(g.L, g.B, g.E);
+    if (v != v) return none;
+    if (v == 0) return level(x);
+    if ((v > 0) == (f_a > 0)) {
+      a = x;
+      f_a = v;
+    } else {
+      b = x;
+      f_b = v;
+    }
+    known.add(x, v * g.A_L);
+    const double next = known.inverse_at_zero();
+    if (std::abs(next - x) <= width * x) return level(next > a && next < b ? next : x);
+    x = next;
+  }
+  const auto f = [&](double DELTA) {
+    const LayerGroups g = layer_groups(DELTA, n_L, n_G);
+    return residual(g.L, g.B, g.E);
+  };
+  std::uintmax_t evaluations = kMaxLevelEvaluations;
+  const auto bracket = boost::math::tools::toms748_solve(
+      f, a, b, f_a, f_b, boost::math::tools::eps_tolerance<double>(kLevelRootBits), evaluations);
+  return level(bracket.first + (bracket.second - bracket.first) / 2);
 }
 
 }  // namespace regmap::hydraulics

@@ -26,12 +26,16 @@ void HydraulicsOnThread::set_up(const Fluids& fluids) noexcept {
   case_ = hydraulics::set_up(fluids);
 }
 
+hydraulics::Hydraulics HydraulicsOnThread::closure_at(const Classification& c, double jg,
+                                                      double jl) const noexcept {
+  if (c.status != ClassificationStatus::Ok) return {};
+  return hydraulics::evaluate(case_, hydraulics_input(c, jg, jl), closures_);
+}
+
 PointHydraulics HydraulicsOnThread::evaluate(double jg, double jl) const noexcept {
   PointHydraulics r;
   r.classification = classification_.classify(jg, jl);
-  if (r.classification.status == ClassificationStatus::Ok) {
-    r.hydraulics = hydraulics::evaluate(case_, hydraulics_input(r.classification, jg, jl), closures_);
-  }
+  r.hydraulics = closure_at(r.classification, jg, jl);
   return r;
 }
 
@@ -65,11 +69,7 @@ HydraulicsPart public_part(const hydraulics::Hydraulics& h) noexcept {
 Classification HydraulicsOnThread::classify(double jg, double jl) const noexcept {
   // As evaluate, without copying the classification into a PointHydraulics and out again.
   Classification c = classification_.classify(jg, jl);
-  hydraulics::Hydraulics h;
-  if (c.status == ClassificationStatus::Ok) {
-    h = hydraulics::evaluate(case_, hydraulics_input(c, jg, jl), closures_);
-  }
-  c.hydraulics = public_part(h);
+  c.hydraulics = public_part(closure_at(c, jg, jl));
   return c;
 }
 

@@ -52,6 +52,9 @@ class HydraulicsOnThread {
   Classification classify(double jg, double jl) const noexcept;
 
  private:
+  // The hydraulics of a classification of (jg, jl): Status::NoRegime where it has none.
+  hydraulics::Hydraulics closure_at(const Classification& c, double jg, double jl) const noexcept;
+
   CaseOnThread classification_;
   hydraulics::Closures closures_;
   hydraulics::Case case_;

@@ -49,9 +49,8 @@ double psi_slope_cubic(double H) { return ((-93.75 * H + 751.75) * H + 9) * H - 
 // psi and psi'.
 ValueSlope psi_slope(double H) {
   const double one_minus = 1 - H;
-  const double p35 = one_minus * one_minus * one_minus * std::sqrt(one_minus);
-  const double value = H * H * (187.5 * H * H + 3.5 * H - 1) / p35;
-  return {value, H * psi_slope_cubic(H) / (p35 * one_minus)};
+  const double p45 = one_minus * one_minus * one_minus * std::sqrt(one_minus) * one_minus;
+  return {psi(H), H * psi_slope_cubic(H) / p45};
 }
 
 // The root of f on [lo, hi], where f(lo) and f(hi) differ in sign (or one is 0). Should
@@ -159,9 +158,8 @@ struct PsiMinimum {
 };
 
 PsiMinimum psi_minimum() {
-  const auto c = [](double H) { return psi_slope_cubic(H); };
   PsiMinimum m;
-  m.H_m = solve(c, 0.0, 1.0, c(0.0), c(1.0));
+  m.H_m = solve(psi_slope_cubic, 0.0, 1.0, psi_slope_cubic(0.0), psi_slope_cubic(1.0));
   m.psi_m = psi(m.H_m);
   m.H_up = 0.1;
   return m;
@@ -254,13 +252,20 @@ AnnularFilm film_state(double X2, double Y) {
   return r;
 }
 
+FilmGroups film_groups(const Conditions& k, double jg, double jl) {
+  FilmGroups g;
+  g.liquid_gradient = superficial_gradient(k.rho_l, k.mu_l, jl, k.D);
+  g.gas_gradient = superficial_gradient(k.rho_g, k.mu_g, jg, k.D);
+  g.X2 = g.liquid_gradient / g.gas_gradient;
+  g.Y = k.delta_rho * k.g * k.sin_theta / g.gas_gradient;
+  return g;
+}
+
 AnnularFilm annular_film(const Conditions& k, double jg, double jl) {
-  const double liquid_gradient = superficial_gradient(k.rho_l, k.mu_l, jl, k.D);
-  const double gas_gradient = superficial_gradient(k.rho_g, k.mu_g, jg, k.D);
-  AnnularFilm r = film_state(liquid_gradient / gas_gradient,
-                             k.delta_rho * k.g * k.sin_theta / gas_gradient);
-  r.liquid_gradient = liquid_gradient;
-  r.gas_gradient = gas_gradient;
+  const FilmGroups g = film_groups(k, jg, jl);
+  AnnularFilm r = film_state(g.X2, g.Y);
+  r.liquid_gradient = g.liquid_gradient;
+  r.gas_gradient = g.gas_gradient;
   return r;
 }
 

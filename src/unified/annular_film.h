@@ -73,6 +73,14 @@ double film_holdup_newton(double X2, double Y);
 // film equation. For Y <= 0 (horizontal and downward) the gravity criterion never holds.
 AnnularFilm film_state(double X2, double Y);
 
+// The groups of the film equation at (U_SG, U_SL) = (jg, jl), m/s: the superficial
+// gradients with the model's friction laws, X^2 = (dP/dx)_SL / (dP/dx)_SG and
+// Y = delta_rho g sin theta / (dP/dx)_SG.
+struct FilmGroups {
+  double liquid_gradient = 0, gas_gradient = 0, X2 = 0, Y = 0;
+};
+FilmGroups film_groups(const Conditions& k, double jg, double jl);
+
 // The film at (U_SG, U_SL) = (jg, jl), m/s: the superficial gradients with the model's
 // friction laws at Re_SL = rho_L U_SL D / mu_L and Re_SG = rho_G U_SG D / mu_G,
 // X^2 = (dP/dx)_SL / (dP/dx)_SG, Y = delta_rho g sin theta / (dP/dx)_SG, then film_state.
